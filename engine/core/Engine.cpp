@@ -1,0 +1,47 @@
+#include "engine/core/Engine.h"
+
+#include <chrono>
+
+#include "engine/core/Clock.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/routine/RoutineScheduler.h"
+
+void Engine::Frame(double unscaledSeconds)
+{
+    Time::Advance(unscaledSeconds);
+    Clock::Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(unscaledSeconds)));
+    Input::BeginFrame();
+    FrameHooks::Run(FramePhase::Poll);
+    SceneManager::FinishLoads();
+    World& world = World::Get();
+    world.RunStarts();
+    world.RunUpdates();
+    RoutineScheduler::Step();
+    world.RunLateUpdates();
+    world.FlushDestroyed();
+    FrameHooks::Run(FramePhase::Draw);
+}
+
+void Engine::SendApplicationPause(bool paused) { World::Get().SendApplicationPause(paused); }
+
+void Engine::SendApplicationQuit() { World::Get().SendApplicationQuit(); }
+
+void Engine::BroadcastMessage(const std::string& message, const std::string& text)
+{
+    World::Get().BroadcastMessage(message, text);
+}
+
+void Engine::Reset()
+{
+    RoutineScheduler::Reset();
+    World::Get().Reset();
+    RoutineScheduler::Reset();   // routines an OnDestroy started
+    SceneManager::Reset();
+    Time::Reset();
+    Input::Reset();
+    s_quitRequested = false;
+}

@@ -1,0 +1,67 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+struct Entry { int id; Log::Listener listener; };
+std::vector<Entry>& Listeners() { static std::vector<Entry> listeners; return listeners; }
+int s_nextId = 1;
+bool s_echo = true;
+
+const char* LevelTag(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Info: return "";
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    case LogLevel::Exception: return "exception: ";
+    }
+    return "";
+}
+}  // namespace
+
+void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
+void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
+void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
+void Log::Exception(const std::string& message) { Write(LogLevel::Exception, message); }
+
+void Log::Write(LogLevel level, const std::string& message)
+{
+    if (s_echo) std::fprintf(stderr, "%s%s\n", LevelTag(level), message.c_str());
+    // Copy: a listener may add or remove listeners while it runs.
+    const std::vector<Entry> snapshot = Listeners();
+    for (const Entry& entry : snapshot) entry.listener(level, message);
+}
+
+int Log::AddListener(Listener listener)
+{
+    const int id = s_nextId++;
+    Listeners().push_back({id, std::move(listener)});
+    return id;
+}
+
+void Log::RemoveListener(int id)
+{
+    auto& listeners = Listeners();
+    std::erase_if(listeners, [id](const Entry& e) { return e.id == id; });
+}
+
+void Log::SetEcho(bool echo) { s_echo = echo; }
+
+LogCapture::LogCapture()
+{
+    m_id = Log::AddListener([this](LogLevel level, const std::string& line) { m_lines.emplace_back(level, line); });
+}
+
+LogCapture::~LogCapture() { Log::RemoveListener(m_id); }
+
+bool LogCapture::Contains(const std::string& fragment) const { return Count(fragment) > 0; }
+
+int LogCapture::Count(const std::string& fragment) const
+{
+    int count = 0;
+    for (const auto& line : m_lines)
+        if (line.second.find(fragment) != std::string::npos) ++count;
+    return count;
+}

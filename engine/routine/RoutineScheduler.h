@@ -1,0 +1,42 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+
+// One started routine, owned by the scheduler.
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
+    Routine::Handle coroutine;
+    Component* owner = nullptr;     // stops before its owner goes, so never dangling while running
+    WaitAwaiter wait;
+    bool waiting = false;
+    std::int64_t waitFrame = 0;     // frame in which the wait began
+    double deadline = 0.0;
+    bool running = false;
+    bool finished = false;
+    bool stopRequested = false;
+    std::vector<std::weak_ptr<RoutineState>> waiters;   // routines co_awaiting this one
+};
+
+// Runs routines: the start runs the first step at once; the frame's routine
+// step resumes every routine whose wait is over, in the order they started.
+class RoutineScheduler {
+public:
+    static RoutineHandle Start(Component& owner, Routine routine);
+    static void Stop(const RoutineHandle& routine);
+    static void StopAll(Component& owner);
+    static void Step();
+    static void Reset();                 // drops every routine (tests, shutdown)
+    static std::size_t RunningCount();
+
+    // The awaiters' side.
+    static void BeginWait(Routine::Handle waiting, const WaitAwaiter& wait);
+    static RoutineState* StateOf(Routine::Handle handle) { return handle.promise().state; }
+
+private:
+    static void Resume(const std::shared_ptr<RoutineState>& state);
+    static void Finish(const std::shared_ptr<RoutineState>& state, bool resumeWaiters);
+    static bool IsReady(const RoutineState& state);
+};
