@@ -1,0 +1,5 @@
+#include "engine/device/DesktopVibration.h"
+
+#include "engine/core/Log.h"
+
+void DesktopVibration::Vibrate() { Log::Info("device: vibrate"); }

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/device/UrlOpener.h"
+
+#include <string>
+#include <vector>
+
+// Records the addresses; answers true unless the test makes opening fail.
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool Open(const std::string& url) override { m_opened.push_back(url); return !m_fails; }
+    void SetFails(bool fails) { m_fails = fails; }
+    const std::vector<std::string>& Opened() const { return m_opened; }
+private:
+    bool m_fails = false;
+    std::vector<std::string> m_opened;
+};

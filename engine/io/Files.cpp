@@ -1,0 +1,321 @@
+#include "engine/io/Files.h"
+
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace {
+constexpr std::size_t ReadChunkBytes = 64 * 1024;
+constexpr const char* InjectedFailure = "failure injected by a test";
+
+FailPoint s_failNextReplaceAt = FailPoint::None;
+
+std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string ParentFolder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Takes the armed failure, so a hook fires for exactly one replace.
+FailPoint TakeFailPoint()
+{
+    const FailPoint step = s_failNextReplaceAt;
+    s_failNextReplaceAt = FailPoint::None;
+    return step;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself survive a power cut. The new content is in place
+// either way, so a failure here is only a warning.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        Log::Warning("io: sync of folder " + Quoted(folder) + " failed (" + ErrnoText(errno) + "); a power cut may undo the last save");
+    if (fd >= 0) ::close(fd);
+}
+
+std::string WithoutByteOrderMark(std::string text)
+{
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return text;
+}
+}  // namespace
+
+bool Files::Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool Files::DirectoryExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Files::CreateDirectory(const std::string& path)
+{
+    if (path.empty()) {
+        Log::Error("io: cannot create a folder with an empty path");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        Log::Error("io: cannot create folder " + Quoted(path) + " (" + error.message() + ")");
+        return false;
+    }
+    if (!DirectoryExists(path)) {
+        Log::Error("io: cannot create folder " + Quoted(path) + " (a file of that name is in the way)");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Error("io: cannot read " + Quoted(path) + " (" + ErrnoText(errno) + "); nothing is loaded");
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        Log::Error("io: cannot read " + Quoted(path) + " (it is a folder); nothing is loaded");
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        // The size from fstat is only a hint: files under /proc report 0, and a file may grow meanwhile.
+        bytes.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : ReadChunkBytes);
+        std::size_t used = 0;
+        for (;;) {
+            if (bytes.size() - used < ReadChunkBytes) bytes.resize(used + ReadChunkBytes);
+            const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                const int readError = errno;
+                ::close(fd);
+                Log::Error("io: read of " + Quoted(path) + " failed (" + ErrnoText(readError) + "); nothing is loaded");
+                return std::nullopt;
+            }
+            if (got == 0) break;
+            used += static_cast<std::size_t>(got);
+        }
+        bytes.resize(used);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        Log::Error("io: " + Quoted(path) + " is too large to read (" + std::to_string(info.st_size) + " bytes); nothing is loaded");
+        return std::nullopt;
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> Files::ReadAllText(const std::string& path)
+{
+    std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(path);
+    if (!bytes) return std::nullopt;
+    return WithoutByteOrderMark(std::string(bytes->begin(), bytes->end()));
+}
+
+std::optional<std::vector<std::string>> Files::ReadAllLines(const std::string& path)
+{
+    std::optional<std::string> text = ReadAllText(path);
+    if (!text) return std::nullopt;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        const std::size_t end = text->find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text->substr(start));
+            break;
+        }
+        lines.push_back(text->substr(start, end - start));
+        start = end + 1;
+        if ((*text)[end] == '\r' && start < text->size() && (*text)[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    const FailPoint failAt = TakeFailPoint();
+    const std::string tempPath = path + ".tmp";
+    const std::string keptNote = "; " + Quoted(path) + " keeps its previous content";
+
+    // A temporary file left by a crash may be read-only; it is ours to replace.
+    ::unlink(tempPath.c_str());
+    const int fd = failAt == FailPoint::Open ? -1 : ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Log::Error("io: cannot create " + Quoted(tempPath) + " (" + (failAt == FailPoint::Open ? InjectedFailure : ErrnoText(errno)) + ")" + keptNote);
+        return false;
+    }
+    auto abandon = [&](const std::string& step, const std::string& reason) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        Log::Error("io: " + step + " of " + Quoted(tempPath) + " failed (" + reason + ")" + keptNote);
+        return false;
+    };
+
+    if (failAt == FailPoint::Write) {
+        WriteAll(fd, bytes.data(), bytes.size() / 2);
+        return abandon("write", InjectedFailure);
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon("write", ErrnoText(errno));
+    if (failAt == FailPoint::Flush) return abandon("flush", InjectedFailure);
+    if (::fsync(fd) != 0) return abandon("flush", ErrnoText(errno));
+    if (::close(fd) != 0) {
+        const int closeError = errno;
+        ::unlink(tempPath.c_str());
+        Log::Error("io: close of " + Quoted(tempPath) + " failed (" + ErrnoText(closeError) + ")" + keptNote);
+        return false;
+    }
+
+    const bool renamed = failAt != FailPoint::Rename && ::rename(tempPath.c_str(), path.c_str()) == 0;
+    if (!renamed) {
+        const std::string reason = failAt == FailPoint::Rename ? InjectedFailure : ErrnoText(errno);
+        ::unlink(tempPath.c_str());
+        Log::Error("io: rename of " + Quoted(tempPath) + " to " + Quoted(path) + " failed (" + reason + ")" + keptNote);
+        return false;
+    }
+    SyncFolder(ParentFolder(path));
+    return true;
+}
+
+bool Files::ReplaceAtomically(const std::string& path, std::string_view text)
+{
+    return ReplaceAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Files::Copy(const std::string& from, const std::string& to)
+{
+    std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(from);
+    if (!bytes) {
+        Log::Error("io: copy of " + Quoted(from) + " to " + Quoted(to) + " abandoned; the target is untouched");
+        return false;
+    }
+    return ReplaceAtomically(to, std::span<const std::uint8_t>(*bytes));
+}
+
+bool Files::Delete(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;
+        Log::Error("io: cannot delete " + Quoted(path) + " (" + ErrnoText(errno) + "); it stays");
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        Log::Error("io: cannot delete " + Quoted(path) + " (it is a folder); it stays");
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        Log::Error("io: cannot delete " + Quoted(path) + " (" + ErrnoText(errno) + "); it stays");
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Files::ListFiles(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) paths.push_back(JoinPath(folder, it->path().filename().string()));
+    }
+    if (error) {
+        Log::Error("io: cannot list folder " + Quoted(folder) + " (" + error.message() + "); no files are listed");
+        return {};
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::optional<std::chrono::system_clock::time_point> Files::LastWriteTime(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        Log::Error("io: cannot read the write time of " + Quoted(path) + " (" + ErrnoText(errno) + ")");
+        return std::nullopt;
+    }
+    const auto sinceEpoch = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+}
+
+bool Files::ClearReadOnly(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) {
+        const int error = errno;
+        Log::Error("io: cannot make " + Quoted(path) + " writable (" + ErrnoText(error) + "); it stays as it was");
+        return false;
+    }
+    return true;
+}
+
+bool Files::DeleteFolderContents(const std::string& folder)
+{
+    // The folder comes from settings and options: never empty the whole disk by mistake.
+    if (folder.empty() || folder == "/") {
+        Log::Error("io: refusing to empty folder " + Quoted(folder) + "; nothing is deleted");
+        return false;
+    }
+    // Collected first: removing entries while a listing is still being read may skip some.
+    std::vector<std::filesystem::path> entries;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) entries.push_back(it->path());
+    if (error) {
+        Log::Error("io: cannot empty folder " + Quoted(folder) + " (" + error.message() + ")");
+        return false;
+    }
+    bool allGone = true;
+    for (const std::filesystem::path& entry : entries) {
+        std::error_code removeError;
+        std::filesystem::remove_all(entry, removeError);
+        if (removeError) {
+            Log::Error("io: cannot delete " + Quoted(entry.string()) + " (" + removeError.message() + "); it stays");
+            allGone = false;
+        }
+    }
+    return allGone;
+}
+
+void Files::FailNextReplaceAt(FailPoint step) { s_failNextReplaceAt = step; }

@@ -1,0 +1,264 @@
+#include "engine/io/SettingsStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+namespace {
+constexpr int BusyTimeoutMilliseconds = 2000;
+constexpr const char* SharedFileName = "/settings.sqlite";
+constexpr const char* CorruptSuffix = ".corrupt";
+
+std::unique_ptr<SettingsStore> s_shared;
+
+bool IsCorruption(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string ParentFolder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+// An empty string_view may carry a null pointer, which SQLite would store as NULL.
+void BindText(sqlite3_stmt* statement, int index, std::string_view text)
+{
+    sqlite3_bind_text(statement, index, text.data() != nullptr ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+int ClampToInt(sqlite3_int64 value)
+{
+    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX) return INT_MAX;
+    return static_cast<int>(value);
+}
+}  // namespace
+
+SettingsStore::~SettingsStore() { Close(); }
+
+bool SettingsStore::Open(std::string path)
+{
+    Close();
+    m_path = std::move(path);
+    const std::string folder = ParentFolder(m_path);
+    if (!folder.empty() && !Files::DirectoryExists(folder) && !Files::CreateDirectory(folder)) {
+        Log::Error("io: settings store " + Quoted(m_path) + " has no folder; settings last only until the game quits");
+        return false;
+    }
+
+    OpenResult result = OpenDatabase();
+    if (result.outcome == OpenOutcome::Corrupt) {
+        Log::Error("io: settings store " + Quoted(m_path) + " is damaged (" + result.reason + "); it is kept as " +
+                   Quoted(m_path + CorruptSuffix) + " and the settings start afresh");
+        if (!MoveCorruptFileAside()) return false;
+        result = OpenDatabase();
+    }
+    if (result.outcome != OpenOutcome::Opened) {
+        Log::Error("io: settings store " + Quoted(m_path) + " cannot be opened (" + result.reason +
+                   "); settings last only until the game quits");
+        return false;
+    }
+    return true;
+}
+
+SettingsStore::OpenResult SettingsStore::OpenDatabase()
+{
+    const int openCode = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (openCode != SQLITE_OK) {
+        OpenResult result{OpenOutcome::Failed, m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(openCode)};
+        CloseDatabase();
+        return result;
+    }
+    sqlite3_busy_timeout(m_db, BusyTimeoutMilliseconds);
+
+    // SQLite reads nothing at open, so damage shows up in the first statements.
+    auto failed = [this](int code) {
+        OpenResult result{IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Failed, sqlite3_errmsg(m_db)};
+        CloseDatabase();
+        return result;
+    };
+    // WAL makes each commit atomic and a killed process loses nothing committed;
+    // NORMAL skips the fsync per commit, which only a power cut could take back.
+    for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                              "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"}) {
+        const int code = sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return failed(code);
+    }
+
+    // A damaged page elsewhere in the file would otherwise only fail a later write.
+    sqlite3_stmt* check = nullptr;
+    int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code != SQLITE_OK) return failed(code);
+    code = sqlite3_step(check);
+    const unsigned char* verdict = code == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    const std::string checkResult = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
+    sqlite3_finalize(check);
+    if (code != SQLITE_ROW) return failed(code);
+    if (checkResult != "ok") {
+        CloseDatabase();
+        return {OpenOutcome::Corrupt, "integrity check: " + checkResult};
+    }
+
+    const struct { sqlite3_stmt** statement; const char* sql; } statements[] = {
+        {&m_upsert, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&m_delete, "DELETE FROM settings WHERE key = ?1"},
+        {&m_deleteAll, "DELETE FROM settings"},
+    };
+    for (const auto& s : statements) {
+        code = sqlite3_prepare_v3(m_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr);
+        if (code != SQLITE_OK) return failed(code);
+    }
+
+    sqlite3_stmt* select = nullptr;
+    code = sqlite3_prepare_v2(m_db, "SELECT key, value FROM settings", -1, &select, nullptr);
+    if (code != SQLITE_OK) return failed(code);
+    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        if (key == nullptr) continue;
+        std::string keyText(key, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        switch (sqlite3_column_type(select, 1)) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            m_values.insert_or_assign(std::move(keyText), ClampToInt(sqlite3_column_int64(select, 1)));
+            break;
+        default: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+            const std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
+            m_values.insert_or_assign(std::move(keyText), std::string(text != nullptr ? text : "", size));
+        }
+        }
+    }
+    sqlite3_finalize(select);
+    if (code != SQLITE_DONE) {
+        m_values.clear();
+        return failed(code);
+    }
+    return {OpenOutcome::Opened, ""};
+}
+
+bool SettingsStore::MoveCorruptFileAside()
+{
+    const std::string asidePath = m_path + CorruptSuffix;
+    if (::rename(m_path.c_str(), asidePath.c_str()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        if (::unlink(m_path.c_str()) != 0) {
+            Log::Error("io: damaged settings store " + Quoted(m_path) + " can be neither moved nor deleted (" +
+                       std::generic_category().message(error) + "); settings last only until the game quits");
+            return false;
+        }
+    }
+    // Journal files of the damaged database would be replayed into the fresh one.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) ::unlink((m_path + suffix).c_str());
+    return true;
+}
+
+void SettingsStore::CloseDatabase()
+{
+    for (sqlite3_stmt** statement : {&m_upsert, &m_delete, &m_deleteAll}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    if (m_db != nullptr) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void SettingsStore::Close()
+{
+    CloseDatabase();
+    m_values.clear();
+    m_path.clear();
+}
+
+const SettingsStore::Value* SettingsStore::Find(std::string_view key) const
+{
+    const auto it = m_values.find(key);
+    return it == m_values.end() ? nullptr : &it->second;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    const Value* value = Find(key);
+    const std::string* text = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+    return text != nullptr ? *text : std::string(defaultValue);
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const
+{
+    const Value* value = Find(key);
+    const int* number = value != nullptr ? std::get_if<int>(value) : nullptr;
+    return number != nullptr ? *number : defaultValue;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+bool SettingsStore::SetString(std::string_view key, std::string_view value) { return Store(key, std::string(value)); }
+
+bool SettingsStore::SetInt(std::string_view key, int value) { return Store(key, value); }
+
+bool SettingsStore::Store(std::string_view key, const Value& value)
+{
+    if (const auto it = m_values.find(key); it != m_values.end()) it->second = value;
+    else m_values.emplace(std::string(key), value);
+    if (m_db == nullptr) return false;   // the failed open was logged
+    BindText(m_upsert, 1, key);
+    if (const int* number = std::get_if<int>(&value)) sqlite3_bind_int(m_upsert, 2, *number);
+    else BindText(m_upsert, 2, std::get<std::string>(value));
+    return Run(m_upsert, "write", key);
+}
+
+bool SettingsStore::DeleteKey(std::string_view key)
+{
+    if (const auto it = m_values.find(key); it != m_values.end()) m_values.erase(it);
+    if (m_db == nullptr) return false;
+    BindText(m_delete, 1, key);
+    return Run(m_delete, "delete", key);
+}
+
+bool SettingsStore::DeleteAll()
+{
+    m_values.clear();
+    if (m_db == nullptr) return false;
+    return Run(m_deleteAll, "delete", "every key");
+}
+
+bool SettingsStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key)
+{
+    const int code = sqlite3_step(statement);
+    const std::string reason = code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (code != SQLITE_DONE) {
+        Log::Error("io: settings " + std::string(what) + " of " + Quoted(key) + " in " + Quoted(m_path) + " failed (" +
+                   reason + "); the change holds only until the game quits");
+        return false;
+    }
+    return true;
+}
+
+SettingsStore& SettingsStore::Shared()
+{
+    if (!s_shared) {
+        s_shared = std::make_unique<SettingsStore>();
+        s_shared->Open(Folders::PersistentDataPath() + SharedFileName);
+    }
+    return *s_shared;
+}
+
+void SettingsStore::ResetShared() { s_shared.reset(); }

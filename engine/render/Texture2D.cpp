@@ -1,0 +1,248 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/JpegCodec.h"
+#include "engine/io/PngCodec.h"
+#include "engine/io/RgbaImage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+namespace {
+bool IsValidSide(int side) { return side >= 1 && side <= Texture2D::MaxSidePixels; }
+
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// Texture rows run bottom first, image rows top first.
+RgbaImage ToImage(int width, int height, std::span<const Color32> texels)
+{
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const Color32* row = texels.data() + static_cast<std::size_t>(width) * static_cast<std::size_t>(y);
+        std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height - 1 - y);
+        for (int x = 0; x < width; ++x, out += 4) {
+            out[0] = row[x].r;
+            out[1] = row[x].g;
+            out[2] = row[x].b;
+            out[3] = row[x].a;
+        }
+    }
+    return image;
+}
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
+    : m_format(format), m_mipmaps(mipmaps)
+{
+    if (!IsValidSide(width) || !IsValidSide(height)) {
+        Log::Error("render: texture size " + SizeText(width, height) + " is out of range; a 1 x 1 texture is made instead");
+        width = 1;
+        height = 1;
+    }
+    Reallocate(width, height);
+}
+
+Color32 Texture2D::Stored(Color32 color) const
+{
+    if (m_format == TextureFormat::RGB24) color.a = 255;
+    return color;
+}
+
+void Texture2D::Reallocate(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    const Color32 cleared = Stored(Color32{0, 0, 0, 0});
+    m_texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), cleared);
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const
+{
+    if (m_wrapMode == TextureWrapMode::Clamp) {
+        x = std::clamp(x, 0, m_width - 1);
+        y = std::clamp(y, 0, m_height - 1);
+    } else {
+        x = ((x % m_width) + m_width) % m_width;
+        y = ((y % m_height) + m_height) % m_height;
+    }
+    return m_texels[IndexOf(x, y)];
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 color)
+{
+    // Dropped silently: painting code clips brushes against the edge this way.
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    m_texels[IndexOf(x, y)] = Stored(color);
+}
+
+std::vector<Color> Texture2D::GetPixels() const
+{
+    std::vector<Color> colors;
+    colors.reserve(m_texels.size());
+    for (const Color32 texel : m_texels) colors.push_back(texel.ToColor());
+    return colors;
+}
+
+bool Texture2D::SetPixels(std::span<const Color> colors)
+{
+    return SetPixels(0, 0, m_width, m_height, colors);
+}
+
+bool Texture2D::SetPixels32(std::span<const Color32> colors)
+{
+    return SetPixels32(0, 0, m_width, m_height, colors);
+}
+
+bool Texture2D::IsBlockInside(int x, int y, int blockWidth, int blockHeight, const char* operation) const
+{
+    // Written as subtractions so that huge values cannot overflow.
+    if (x >= 0 && y >= 0 && blockWidth >= 0 && blockHeight >= 0 && x <= m_width && y <= m_height
+        && blockWidth <= m_width - x && blockHeight <= m_height - y)
+        return true;
+    Log::Error(std::string("render: ") + operation + " of a " + SizeText(blockWidth, blockHeight) + " block at ("
+               + std::to_string(x) + ", " + std::to_string(y) + ") does not fit texture \"" + name + "\" of "
+               + SizeText(m_width, m_height) + "; nothing is done");
+    return false;
+}
+
+std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const
+{
+    std::vector<Color> colors;
+    if (!IsBlockInside(x, y, blockWidth, blockHeight, "GetPixels")) return colors;
+    colors.reserve(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight));
+    for (int row = y; row < y + blockHeight; ++row)
+        for (int column = x; column < x + blockWidth; ++column)
+            colors.push_back(m_texels[IndexOf(column, row)].ToColor());
+    return colors;
+}
+
+std::vector<Color32> Texture2D::GetPixels32(int x, int y, int blockWidth, int blockHeight) const
+{
+    std::vector<Color32> colors;
+    if (!IsBlockInside(x, y, blockWidth, blockHeight, "GetPixels32")) return colors;
+    colors.reserve(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight));
+    for (int row = y; row < y + blockHeight; ++row) {
+        const auto begin = m_texels.begin() + static_cast<std::ptrdiff_t>(IndexOf(x, row));
+        colors.insert(colors.end(), begin, begin + blockWidth);
+    }
+    return colors;
+}
+
+bool Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors)
+{
+    if (!IsBlockInside(x, y, blockWidth, blockHeight, "SetPixels")) return false;
+    const std::size_t expected = static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight);
+    if (colors.size() != expected) {
+        Log::Error("render: SetPixels got " + std::to_string(colors.size()) + " colours for a " + SizeText(blockWidth, blockHeight)
+                   + " block of texture \"" + name + "\"; nothing is written");
+        return false;
+    }
+    std::size_t i = 0;
+    for (int row = y; row < y + blockHeight; ++row)
+        for (int column = x; column < x + blockWidth; ++column)
+            m_texels[IndexOf(column, row)] = Stored(colors[i++].ToColor32());
+    return true;
+}
+
+bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> colors)
+{
+    if (!IsBlockInside(x, y, blockWidth, blockHeight, "SetPixels32")) return false;
+    const std::size_t expected = static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight);
+    if (colors.size() != expected) {
+        Log::Error("render: SetPixels32 got " + std::to_string(colors.size()) + " colours for a " + SizeText(blockWidth, blockHeight)
+                   + " block of texture \"" + name + "\"; nothing is written");
+        return false;
+    }
+    std::size_t i = 0;
+    for (int row = y; row < y + blockHeight; ++row)
+        for (int column = x; column < x + blockWidth; ++column)
+            m_texels[IndexOf(column, row)] = Stored(colors[i++]);
+    return true;
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes)
+{
+    std::optional<RgbaImage> image;
+    if (LooksLikePng(bytes)) {
+        image = DecodePng(bytes);
+    } else if (LooksLikeJpeg(bytes)) {
+        image = DecodeJpeg(bytes);
+    } else {
+        Log::Error("render: LoadImage of " + std::to_string(bytes.size()) + " bytes into texture \"" + name
+                   + "\" found neither a PNG nor a JPEG; the texture keeps its " + SizeText(m_width, m_height) + " texels");
+        return false;
+    }
+    if (!image) return false;   // the codec logged why; the texture stays as it was
+    if (!IsValidSide(image->width) || !IsValidSide(image->height)
+        || image->rgba.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
+        Log::Error("render: LoadImage got a picture of " + SizeText(image->width, image->height) + " with "
+                   + std::to_string(image->rgba.size()) + " bytes for texture \"" + name + "\"; the texture keeps its "
+                   + SizeText(m_width, m_height) + " texels");
+        return false;
+    }
+
+    m_format = TextureFormat::RGBA32;
+    m_width = image->width;
+    m_height = image->height;
+    m_texels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    for (int y = 0; y < m_height; ++y) {
+        const std::uint8_t* in = image->rgba.data() + static_cast<std::size_t>(m_width) * 4 * static_cast<std::size_t>(m_height - 1 - y);
+        Color32* row = m_texels.data() + IndexOf(0, y);
+        for (int x = 0; x < m_width; ++x, in += 4) row[x] = {in[0], in[1], in[2], in[3]};
+    }
+    // A decoded picture is shown as it is; callers do not Apply after loading.
+    Apply();
+    return true;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const
+{
+    return EncodePng(ToImage(m_width, m_height, m_texels));
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const
+{
+    return EncodeJpeg(ToImage(m_width, m_height, m_texels), quality);
+}
+
+bool Texture2D::Resize(int width, int height)
+{
+    if (!IsValidSide(width) || !IsValidSide(height)) {
+        Log::Error("render: Resize of texture \"" + name + "\" to " + SizeText(width, height)
+                   + " is out of range; it stays " + SizeText(m_width, m_height));
+        return false;
+    }
+    Reallocate(width, height);
+    return true;
+}
+
+bool Texture2D::ScaleNearest(int newWidth, int newHeight)
+{
+    if (!IsValidSide(newWidth) || !IsValidSide(newHeight)) {
+        Log::Error("render: ScaleNearest of texture \"" + name + "\" to " + SizeText(newWidth, newHeight)
+                   + " is out of range; it stays " + SizeText(m_width, m_height));
+        return false;
+    }
+    // Integer form of floor((i + 0.5) * old / new): exact, so a picture scaled up
+    // by a whole factor repeats every texel exactly that many times.
+    auto source = [](int i, int oldSide, int newSide) {
+        return static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * oldSide / (2 * static_cast<std::int64_t>(newSide)));
+    };
+    std::vector<int> columns(static_cast<std::size_t>(newWidth));
+    for (int x = 0; x < newWidth; ++x) columns[static_cast<std::size_t>(x)] = source(x, m_width, newWidth);
+
+    std::vector<Color32> scaled(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+    for (int y = 0; y < newHeight; ++y) {
+        const Color32* from = m_texels.data() + IndexOf(0, source(y, m_height, newHeight));
+        Color32* to = scaled.data() + static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(y);
+        for (int x = 0; x < newWidth; ++x) to[x] = from[columns[static_cast<std::size_t>(x)]];
+    }
+    m_texels = std::move(scaled);
+    m_width = newWidth;
+    m_height = newHeight;
+    return true;
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include "engine/render/Color.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class TextureFormat { RGBA32, RGB24 };
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+// A picture whose texels live on the CPU as Color32, bottom row first, each row
+// left to right: texel (x, y) is at index x + width * y. Logic and tests read and
+// write texels freely; Apply marks them for the GPU backend, which uploads them
+// the next time the texture is drawn. Textures are shared as
+// std::shared_ptr<Texture2D>, so whoever still shows one keeps it alive.
+//
+// Nothing here crashes on bad input: out-of-range single reads clamp or wrap
+// (by the wrap mode), out-of-range single writes are dropped, and block
+// operations with a wrong size log an error and change nothing.
+//
+// An RGB24 texture stores alpha 255 whatever is written; the format only
+// matters for that and for what the GPU backend allocates.
+class Texture2D {
+public:
+    // Sides from 1 to MaxSidePixels; anything else logs an error and gives 1 x 1.
+    // Texels start as (0, 0, 0, 0), or opaque black for RGB24.
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false);
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    static constexpr int MaxSidePixels = 16384;
+
+    std::string name;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    TextureFormat format() const { return m_format; }
+    bool HasMipmaps() const { return m_mipmaps; }   // the GPU backend builds the chain at upload
+
+    // Read by the GPU backend when it binds the texture; no Apply needed.
+    FilterMode filterMode() const { return m_filterMode; }
+    void SetFilterMode(FilterMode mode) { m_filterMode = mode; }
+    TextureWrapMode wrapMode() const { return m_wrapMode; }
+    void SetWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
+
+    Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+    Color32 GetPixel32(int x, int y) const;
+    void SetPixel(int x, int y, Color color) { SetPixel32(x, y, color.ToColor32()); }
+    void SetPixel32(int x, int y, Color32 color);
+
+    // Whole texture, in texel order.
+    std::vector<Color> GetPixels() const;
+    std::vector<Color32> GetPixels32() const { return m_texels; }
+    bool SetPixels(std::span<const Color> colors);
+    bool SetPixels32(std::span<const Color32> colors);
+
+    // A block of blockWidth x blockHeight texels whose bottom-left texel is
+    // (x, y), in texel order within the block. It must lie inside the texture.
+    std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
+    std::vector<Color32> GetPixels32(int x, int y, int blockWidth, int blockHeight) const;
+    bool SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
+    bool SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> colors);
+
+    // The texels in place, without a copy, for the GPU upload and for hot loops.
+    // Valid until the texture's size changes.
+    std::span<const Color32> Texels() const { return m_texels; }
+
+    // Marks the texels for upload. Costs a counter increment, so calling it
+    // on a texture nothing draws is free. Version() is 0 until the first Apply.
+    void Apply() { ++m_version; }
+    std::uint64_t Version() const { return m_version; }
+
+    // Where the GPU backend keeps its side of the texture; released with it.
+    const std::shared_ptr<void>& GpuData() const { return m_gpuData; }
+    void SetGpuData(std::shared_ptr<void> data) { m_gpuData = std::move(data); }
+
+    // Decodes a PNG or a JPEG (told apart by their signatures). The texture
+    // takes the picture's size and becomes RGBA32, and the texels are marked
+    // for upload. On failure it logs and keeps its size, format and texels.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
+
+    // Empty on failure (logged by the codec).
+    std::vector<std::uint8_t> EncodeToPNG() const;
+    std::vector<std::uint8_t> EncodeToJPG(int quality = 75) const;
+
+    // New size with cleared texels (as the constructor). A side out of range
+    // logs an error and leaves the texture as it was. Call Apply to upload.
+    bool Resize(int width, int height);
+
+    // New size keeping the picture: each new texel takes the old texel under its
+    // centre, old x = floor((x + 0.5) * oldWidth / newWidth), and the same for y.
+    // Bad sides fail like Resize. Call Apply to upload.
+    bool ScaleNearest(int newWidth, int newHeight);
+
+private:
+    std::size_t IndexOf(int x, int y) const { return static_cast<std::size_t>(x) + static_cast<std::size_t>(m_width) * static_cast<std::size_t>(y); }
+    Color32 Stored(Color32 color) const;
+    bool IsBlockInside(int x, int y, int blockWidth, int blockHeight, const char* operation) const;
+    void Reallocate(int width, int height);
+
+    int m_width = 1, m_height = 1;
+    TextureFormat m_format = TextureFormat::RGBA32;
+    bool m_mipmaps = false;
+    FilterMode m_filterMode = FilterMode::Bilinear;
+    TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
+    std::vector<Color32> m_texels;
+    std::uint64_t m_version = 0;
+    std::shared_ptr<void> m_gpuData;
+};

@@ -1,0 +1,254 @@
+#include "engine/io/SettingsStore.h"
+
+#include "engine/io/Folders.h"
+#include "tests/support/QuietLog.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+std::string StorePath(const TempDir& dir) { return (dir / "settings.sqlite").string(); }
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<char> ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(SettingsStore, ValuesSurviveReopening)
+{
+    TempDir dir;
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        store.SetString("uid", "3f2a-77");
+        store.SetInt("sounds", 1);
+        store.SetInt("tutorial", -42);
+        store.SetString("empty", "");
+        store.SetString("dailytodaydata", "first");
+        store.SetString("dailytodaydata", "second");
+    }
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    EXPECT_EQ(store.GetString("uid"), "3f2a-77");
+    EXPECT_EQ(store.GetInt("sounds"), 1);
+    EXPECT_EQ(store.GetInt("tutorial"), -42);
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "default"), "");
+    EXPECT_EQ(store.GetString("dailytodaydata"), "second");
+    EXPECT_FALSE(store.HasKey("loupe"));
+    EXPECT_EQ(store.GetInt("loupe", 5), 5);
+    EXPECT_EQ(store.GetString("loupe", "none"), "none");
+}
+
+TEST(SettingsStore, AskingForTheOtherKindAnswersTheDefault)
+{
+    TempDir dir;
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        store.SetString("text", "5");
+        store.SetInt("number", 3);
+        store.SetString("changed", "was text");
+        store.SetInt("changed", 9);
+        EXPECT_EQ(store.GetInt("text", 7), 7);
+        EXPECT_EQ(store.GetString("number", "d"), "d");
+        EXPECT_EQ(store.GetString("changed", "d"), "d");
+    }
+    SettingsStore store;   // the kind is stored, not guessed from the value
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    EXPECT_EQ(store.GetInt("text", 7), 7);
+    EXPECT_EQ(store.GetString("text"), "5");
+    EXPECT_EQ(store.GetString("number", "d"), "d");
+    EXPECT_EQ(store.GetInt("number"), 3);
+    EXPECT_EQ(store.GetInt("changed"), 9);
+    EXPECT_TRUE(store.HasKey("text"));
+}
+
+TEST(SettingsStore, DeletionsAreStoredToo)
+{
+    TempDir dir;
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        EXPECT_TRUE(store.DeleteKey("a"));
+        EXPECT_TRUE(store.DeleteKey("never there"));
+        EXPECT_FALSE(store.HasKey("a"));
+    }
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("b"), 2);
+        EXPECT_TRUE(store.DeleteAll());
+        EXPECT_FALSE(store.HasKey("b"));
+        store.SetInt("after", 3);
+    }
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("after"), 3);
+}
+
+TEST(SettingsStore, KeysAndValuesAreStoredVerbatim)
+{
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"it's", "O'Brien said \"hi\""},
+        {"x'); DROP TABLE settings; --", "'; DELETE FROM settings; --"},
+        {"", "empty key"},
+        {"Daily-2024-05-01", "\xC3\xA9t\xC3\xA9 \xE2\x9C\x93"},
+        {"percent %s %d ?1", std::string(5000, 'v')},
+        {"embedded", std::string("a\0b", 3)},
+    };
+    TempDir dir;
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        for (const auto& [key, value] : pairs) EXPECT_TRUE(store.SetString(key, value));
+    }
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    for (const auto& [key, value] : pairs) EXPECT_EQ(store.GetString(key, "missing"), value) << key;
+}
+
+TEST(SettingsStore, EverySetReachesTheFileAtOnce)
+{
+    TempDir dir;
+    SettingsStore writer;
+    ASSERT_TRUE(writer.Open(StorePath(dir)));
+    writer.SetInt("session_id", 12);
+    writer.SetString("bulb_mode", "on");
+    {
+        SettingsStore reader;   // a second connection, while the first is still open
+        ASSERT_TRUE(reader.Open(StorePath(dir)));
+        EXPECT_EQ(reader.GetInt("session_id"), 12);
+        EXPECT_EQ(reader.GetString("bulb_mode"), "on");
+    }
+    writer.DeleteKey("bulb_mode");
+    SettingsStore reader;
+    ASSERT_TRUE(reader.Open(StorePath(dir)));
+    EXPECT_FALSE(reader.HasKey("bulb_mode"));
+}
+
+TEST(SettingsStore, AKilledProcessKeepsItsWrites)
+{
+    TempDir dir;
+    const std::string path = StorePath(dir);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore store;
+        store.Open(path);
+        for (int i = 0; i < 50; ++i) store.SetInt("count", i);
+        store.SetString("last", "written");
+        _exit(0);   // no Close, no destructors: as if the game were killed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(store.GetInt("count"), 49);
+    EXPECT_EQ(store.GetString("last"), "written");
+}
+
+TEST(SettingsStore, ADamagedFileIsMovedAsideAndAFreshStoreBegins)
+{
+    // A real store with enough values to span several pages, for damage inside the file.
+    TempDir seedDir;
+    {
+        SettingsStore seed;
+        ASSERT_TRUE(seed.Open(StorePath(seedDir)));
+        for (int i = 0; i < 300; ++i) seed.SetString("key" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
+    }
+    const std::vector<char> valid = ReadBytes(StorePath(seedDir));
+    ASSERT_GT(valid.size(), 16384u);
+
+    std::mt19937 random(7);
+    std::vector<char> noise(3000);
+    for (char& c : noise) c = static_cast<char>(random());
+    std::vector<char> damagedPages = valid;
+    for (std::size_t i = 4096; i < damagedPages.size(); i += 2) damagedPages[i] = static_cast<char>(0xA5);
+    const std::vector<char> cutShort(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2));
+    const std::string html = "<!DOCTYPE html><html><body>Fatal error</body></html>";
+
+    const struct { const char* name; std::vector<char> bytes; } cases[] = {
+        {"random bytes", noise},
+        {"an HTML page", std::vector<char>(html.begin(), html.end())},
+        {"damaged pages", damagedPages},
+        {"cut short", cutShort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(StorePath(dir), c.bytes);
+        QuietLog log;
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        EXPECT_TRUE(log.Contains("io: settings store \"" + StorePath(dir) + "\" is damaged"));
+        EXPECT_EQ(ReadBytes(StorePath(dir) + ".corrupt"), c.bytes);
+        EXPECT_FALSE(store.HasKey("key1"));
+
+        store.SetInt("sounds", 1);
+        store.Close();
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        EXPECT_EQ(store.GetInt("sounds"), 1);
+    }
+}
+
+TEST(SettingsStore, AnEmptyFileIsAnEmptyStore)
+{
+    TempDir dir;
+    WriteBytes(StorePath(dir), {});
+    QuietLog log;
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(StorePath(dir) + ".corrupt"));
+}
+
+TEST(SettingsStore, AStoreThatCannotBeOpenedStillAnswersFromMemory)
+{
+    TempDir dir;
+    WriteTextFile(dir / "file", "not a folder");
+    QuietLog log;
+    SettingsStore store;
+    EXPECT_FALSE(store.Open((dir / "file" / "settings.sqlite").string()));
+    EXPECT_EQ(log.ErrorCount(), 2) << "the folder, then the store";
+    EXPECT_FALSE(store.SetInt("sounds", 0));
+    EXPECT_EQ(store.GetInt("sounds", 1), 0);
+    EXPECT_EQ(log.ErrorCount(), 2) << "the failed open is logged once, not at every write";
+}
+
+TEST(SettingsStore, SharedStoreLivesInThePersistentDataFolder)
+{
+    TempDir dir;
+    const std::string data = (dir / "data").string();
+    Folders::SetPersistentDataPath(data);
+    SettingsStore::ResetShared();
+    SettingsStore::Shared().SetString("uid", "abc");
+    EXPECT_TRUE(std::filesystem::exists(data + "/settings.sqlite"));
+    SettingsStore::ResetShared();
+    EXPECT_EQ(SettingsStore::Shared().GetString("uid"), "abc");
+    SettingsStore::ResetShared();
+    Folders::ResetToDefaults();
+}
