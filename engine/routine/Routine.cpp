@@ -92,7 +92,7 @@ WaitAwaiter WaitSecondsRealtime(float seconds)
     return wait;
 }
 
-WaitAwaiter WaitUntil(std::function<bool()> condition)
+WaitAwaiter WaitUntilCondition(std::function<bool()> condition)
 {
     WaitAwaiter wait;
     wait.kind = WaitAwaiter::Kind::Until;
@@ -100,7 +100,7 @@ WaitAwaiter WaitUntil(std::function<bool()> condition)
     return wait;
 }
 
-WaitAwaiter WaitWhile(std::function<bool()> condition)
+WaitAwaiter WaitWhileCondition(std::function<bool()> condition)
 {
     WaitAwaiter wait;
     wait.kind = WaitAwaiter::Kind::While;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class AsyncOperation;
 class Component;
@@ -81,8 +82,30 @@ WaitAwaiter WaitSeconds(float seconds);
 // Unscaled time, for waits that a zero time scale must not hold up.
 WaitAwaiter WaitSecondsRealtime(float seconds);
 // Checked now and then at every routine step.
-WaitAwaiter WaitUntil(std::function<bool()> condition);
-WaitAwaiter WaitWhile(std::function<bool()> condition);
+//
+// g++ 12 destroys a closure or a brace-built temporary made inside a co_await
+// expression twice, so a lambda written in place may capture only what needs
+// no destructor (this, pointers, numbers), and `co_await F(Info{...})` must
+// name its Info first. Capture anything else by naming the lambda first:
+//   auto ready = [flag] { return *flag; };  co_await WaitUntil(ready);
+WaitAwaiter WaitUntilCondition(std::function<bool()> condition);
+WaitAwaiter WaitWhileCondition(std::function<bool()> condition);
+
+template <typename Condition>
+WaitAwaiter WaitUntil(Condition&& condition)
+{
+    static_assert(std::is_lvalue_reference_v<Condition> || std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>,
+                  "a condition made inside co_await may capture only this, pointers and numbers; name it first");
+    return WaitUntilCondition(std::forward<Condition>(condition));
+}
+
+template <typename Condition>
+WaitAwaiter WaitWhile(Condition&& condition)
+{
+    static_assert(std::is_lvalue_reference_v<Condition> || std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>,
+                  "a condition made inside co_await may capture only this, pointers and numbers; name it first");
+    return WaitWhileCondition(std::forward<Condition>(condition));
+}
 // A scene load, a download, ... A null operation does not wait.
 WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> operation);
 // Another started routine's end (at once when it is not running).

@@ -33,7 +33,8 @@ public:
     }
     Routine Until(std::shared_ptr<bool> flag)
     {
-        co_await WaitUntil([flag] { return *flag; });
+        auto raised = [flag] { return *flag; };
+        co_await WaitUntil(raised);
         log.push_back("until@" + std::to_string(Time::FrameCount()));
     }
     Routine Operation(std::shared_ptr<AsyncOperation> operation)
