@@ -202,7 +202,10 @@ void World::FinalDestroy(GameObject& object)
     if (object.m_dying) return;
     object.m_dying = true;
     object.m_destroyRequested = true;
-    const std::vector<Transform*> children = object.m_transform->m_children;
+    // The parent lets go of its whole child list at once (children of a dying
+    // parent do not erase themselves one by one, which would be quadratic).
+    std::vector<Transform*> children;
+    children.swap(object.m_transform->m_children);
     for (Transform* child : children) FinalDestroy(child->GetGameObject());
 
     for (const auto& component : object.m_components) {
@@ -212,7 +215,8 @@ void World::FinalDestroy(GameObject& object)
     for (const auto& component : object.m_components)
         if (component->m_awoken) component->OnDestroy();
 
-    if (Transform* parent = object.m_transform->m_parent) std::erase(parent->m_children, object.m_transform);
+    if (Transform* parent = object.m_transform->m_parent; parent && !parent->GetGameObject().m_dying)
+        std::erase(parent->m_children, object.m_transform);
     object.m_transform->m_parent = nullptr;
     for (Transform* child : object.m_transform->m_children) child->m_parent = nullptr;
     object.m_transform->m_children.clear();

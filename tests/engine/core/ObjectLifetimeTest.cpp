@@ -175,3 +175,26 @@ TEST(ObjectLifetime, RotationsFollowTheLeftHandedYUpConvention)
     EXPECT_NEAR(angles.y, 45.0f, 1e-3f);
     EXPECT_NEAR(angles.z, 60.0f, 1e-3f);
 }
+
+TEST(ObjectLifetime, DestroyingABigTreeDestroysEveryChildOnce)
+{
+    HeadlessPlatform platform;
+    GameObject* root = GameObject::Create("3DVox");
+    std::vector<Handle<Marker>> markers;
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* cube = GameObject::Create("cube");
+        cube->GetTransform().SetParent(&root->GetTransform(), false);
+        markers.emplace_back(cube->AddComponent<Marker>());
+    }
+    int destroyedCount = 0;
+    struct Watcher : Component {
+        int* count = nullptr;
+        void OnDestroy() override { ++*count; }
+    };
+    root->GetTransform().GetChild(7)->GetGameObject().AddComponent<Watcher>()->count = &destroyedCount;
+    Object::Destroy(root);
+    platform.Step();
+    EXPECT_EQ(destroyedCount, 1);
+    for (const auto& marker : markers) EXPECT_FALSE(marker.IsAlive());
+    EXPECT_EQ(GameObject::Find("cube"), nullptr);
+}
