@@ -1,0 +1,221 @@
+#include "src/core/MainManager.h"
+
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "src/core/AppData.h"
+#include "src/core/DateText.h"
+#include "src/core/NavigationArgs.h"
+#include "src/core/NavigationService.h"
+#include "src/core/SystemExtends.h"
+#include "src/data/AppPathsConfig.h"
+#include "src/data/CashImage3D.h"
+#include "src/data/DataManager.h"
+#include "src/data/ISavedWorkData.h"
+#include "src/data/SavedWorkData3D.h"
+#include "src/data/SavedWorksList.h"
+#include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
+#include "src/services/AdsWrapper.h"
+#include "src/services/AnalyticsManager.h"
+#include "src/services/OruPluginWrapper.h"
+#include "src/ui/localisation/LocalizationManager.h"
+
+namespace {
+constexpr const char* LibrarySceneName = "LibraryScene";
+constexpr const char* WorkbookSceneName = "2DScene";
+constexpr float AbTestGroupWaitSeconds = 3.0f;
+constexpr double FirstWeekSecondsLimit = 9768.0;
+constexpr double FirstWeekDays = 7.0;
+constexpr std::chrono::seconds ShortAbsence{10};
+}  // namespace
+
+MainManager::MainManager() = default;
+MainManager::~MainManager() = default;
+
+void MainManager::Awake()
+{
+    s_instance = this;
+    GameObject::DontDestroyOnLoad(&GetGameObject());
+    StartRoutine(InitializeCoroutine());
+    m_secondsInGame = AppData::GetSecondsInGame();
+}
+
+Routine MainManager::InitializeCoroutine()
+{
+    // Step 0: folders and the temporary cache.
+    AppPathsConfig::Init();
+    // ShareWrapper sets up sharing here once it exists.
+    co_await WaitFrame();
+
+    // Step 1: the stored state, before anything reads a default it writes.
+    AppData::Init();
+    // LocalNotificationWrapper cancels the scheduled reminders here once it exists.
+    co_await WaitFrame();
+
+    // Step 2: catalogue owner, saved works, localisation, advertising facade.
+    DataManager::Instance()->Init();
+    m_savedWorksList = std::make_unique<SavedWorksList>();
+    m_savedWorksList->Init();
+    LocalizationManager::Instance().Init(localization);
+    if (AdsWrapper* ads = AdsWrapper::Instance())
+        ads->Init();
+    else
+        Log::Warning("core: no advertising facade on the root object; start-up goes on without it");
+
+    // Step 3, in this frame and then once a frame until the facade names a group.
+    float groupWaitSeconds = AbTestGroupWaitSeconds;
+    for (;;) {
+        const ABTestGroup group = OruPluginWrapper::GetAbTestGroup();
+        if (group != ABTestGroup::Undefined) {
+            Log::Info("ABTestGroup: " + ToString(group));
+            if (OruPluginWrapper::GetBannerStrategy() == BannerStrategy::Undefined)
+                OruPluginWrapper::SetDefaultBannerStrategy();
+            AppData::CheckSessionEvents();
+            StartRoutine(StartLibraryCoroutine(MainMenuPage::Library));
+            co_return;
+        }
+        groupWaitSeconds -= Time::DeltaTime();
+        if (groupWaitSeconds < 0.0f) {
+            Log::Info("NoResponse. SetDefaultGroup");
+            OruPluginWrapper::SetDefaultAbTestGroup(ABTestGroup::None);
+        }
+        co_await WaitFrame();
+    }
+}
+
+Routine MainManager::StartLibraryCoroutine(MainMenuPage page)
+{
+    if (SceneManager::ActiveSceneName().find(LibrarySceneName) == std::string::npos)
+        co_await LoadMenuSceneCoroutine();
+    co_await WaitFrame();
+    // WindowManager opens the main menu here and MainMenu.Init shows `page`, once both exist.
+    // Until then the catalogue request of the menu's opening is made here, so the
+    // library's catalogue is held (and refreshed from the server) all the same.
+    static_cast<void>(page);
+    DataManager::Instance()->GetImages(false, [](const ImagesInfo& catalogue) {
+        Log::Info("core: catalogue of " + std::to_string(catalogue.Images().size()) + " pictures for the library");
+    });
+}
+
+Routine MainManager::LoadMenuSceneCoroutine()
+{
+    co_await WaitFor(SceneManager::LoadSceneAsync(LibrarySceneName));
+}
+
+void MainManager::StartWorkbook(const ImageInfo& imageInfo, ImageOpenType imageOpenType, MainMenuPage page,
+                                std::function<void()> badHandler)
+{
+    // MainMenu notes page, the picture's Id and no work here once the main menu exists.
+    static_cast<void>(page);
+    StartRoutine(StartWorkbookCoroutine(imageInfo, imageOpenType, nullptr, std::move(badHandler)));
+}
+
+void MainManager::StartWorkbook(std::shared_ptr<ISavedWorkData> savedWorkData, ImageOpenType imageOpenType,
+                                std::function<void()> badHandler)
+{
+    if (!savedWorkData || !savedWorkData->GetImageInfo()) {
+        Log::Error("core: a saved work without its picture cannot be continued; the library stays open");
+        SystemExtends::SafeInvoke(badHandler);
+        return;
+    }
+    const ImageInfo imageInfo = *savedWorkData->GetImageInfo();
+    StartRoutine(StartWorkbookCoroutine(imageInfo, imageOpenType, std::move(savedWorkData), std::move(badHandler)));
+}
+
+void MainManager::StartLibrary(MainMenuPage page) { StartRoutine(StartLibraryCoroutine(page)); }
+
+Routine MainManager::StartWorkbookCoroutine(ImageInfo imageInfo, ImageOpenType imageOpenType,
+                                            std::shared_ptr<ISavedWorkData> savedWorkData,
+                                            std::function<void()> badHandler)
+{
+    if (!imageInfo.GetIs3D()) {
+        co_await WaitFor(SceneManager::LoadSceneAsync(WorkbookSceneName));
+        // The 2D session (NewWorkbookManager) is waited for here and given the picture once it exists.
+        co_await WaitFor(SceneManager::UnloadUnusedAssets());
+        co_return;
+    }
+
+    DataManager::Instance()->GetImageAsset3D(
+        imageInfo, [imageInfo, imageOpenType, savedWorkData, badHandler](bool success,
+                                                                          std::shared_ptr<CashImage3D> model) {
+            if (!success) {
+                // DialogToolWrapper shows the no-internet dialog here once it exists.
+                Log::Warning("core: model of \"" + imageInfo.IdText() + "\" could not be fetched; the library stays");
+                SystemExtends::SafeInvoke(badHandler);
+                return;
+            }
+            // A 2D record handed with a 3D picture is no 3D work: the model opens fresh.
+            auto work3D = std::dynamic_pointer_cast<SavedWorkData3D>(savedWorkData);
+            auto args = std::make_shared<GameNavigationArgs>(imageInfo, std::move(model), std::move(work3D),
+                                                             imageOpenType);
+            NavigationService::Navigate(std::move(args), true);
+        });
+}
+
+void MainManager::Update()
+{
+    m_secondsInGame += Time::DeltaTime();
+    if (m_secondsInGame < FirstWeekSecondsLimit) return;
+    const double daysSinceFirstLaunch =
+        static_cast<double>((DateTime::UtcNow() - AppData::GetFirstLaunch()).count()) / 86400.0;
+    if (daysSinceFirstLaunch > FirstWeekDays) return;
+    if (AppData::GetWeekSecondsTracked()) return;
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->TrackFirstWeekSecondsLimit();
+    AppData::SetWeekSecondsTracked(true);
+}
+
+void MainManager::OnApplicationPause(bool paused)
+{
+    try {
+        if (paused)
+            OnPause();
+        else
+            OnResume();
+    } catch (const std::exception& failure) {
+        Log::Error(failure.what());
+    }
+}
+
+void MainManager::OnPause()
+{
+    if (m_secondsInGame > AppData::GetSecondsInGame()) AppData::SetSecondsInGame(static_cast<int>(m_secondsInGame));
+    Log::Info("pause_AppData.SecondsInGame: " + std::to_string(AppData::GetSecondsInGame()));
+    AppData::SetEndSessionTime(DateTime::LocalNow());
+    // While the 2D game is open its session saves its own work on pause.
+    if (SceneManager::ActiveSceneName() != WorkbookSceneName && m_savedWorksList) m_savedWorksList->Save();
+    SetInputEventsEnabled(false);
+}
+
+void MainManager::OnResume()
+{
+    Log::Info("unpause_AppData.SecondsInGame: " + std::to_string(AppData::GetSecondsInGame()));
+    m_secondsInGame = AppData::GetSecondsInGame();
+    if (DateTime::LocalNow() - AppData::GetEndSessionTime() > ShortAbsence) {
+        AppData::CheckSessionEvents();
+        DataManager::Instance()->GetImages(true, [](const ImagesInfo&) {
+            // WindowManager's main menu re-fills its library with the new catalogue here once it exists.
+        });
+    }
+    SetInputEventsEnabled(true);
+}
+
+void MainManager::SetInputEventsEnabled(bool enabled)
+{
+    // The UI toolkit's EventSystem of the current scene is switched here once it exists.
+    static_cast<void>(enabled);
+}
+
+void MainManager::OnMessage(const std::string& message, const std::string& text)
+{
+    if (message == "OnLowMemoryMessage") OnLowMemoryMessage(text);
+}
+
+void MainManager::OnLowMemoryMessage(const std::string& message)
+{
+    Log::Info("OnLowMemoryMessageReceived: " + message);
+    // Memory here is freed as soon as nothing holds it, so dropping unused assets is the whole collection.
+    SceneManager::UnloadUnusedAssets();
+}

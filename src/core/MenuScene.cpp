@@ -1,0 +1,5 @@
+#include "src/core/MenuScene.h"
+
+#include "engine/core/Engine.h"
+
+void MenuScene::BackButtonActions() { Engine::RequestQuit(); }

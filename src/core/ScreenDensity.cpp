@@ -1,0 +1,15 @@
+#include "src/core/ScreenDensity.h"
+
+#include <cmath>
+
+#include "engine/device/Device.h"
+#include "engine/device/ScreenInfo.h"
+
+float ScreenDensity::DotsPerInch()
+{
+    const float dpi = Device::Screen().Dpi();
+    if (!std::isfinite(dpi) || dpi <= 0.0f) return BaselineDotsPerInch;
+    return dpi;
+}
+
+float ScreenDensity::Scale() { return DotsPerInch() / BaselineDotsPerInch; }

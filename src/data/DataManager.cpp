@@ -1,0 +1,338 @@
+#include "src/data/DataManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/PngCodec.h"
+#include "engine/net/Http.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/render/Texture2D.h"
+#include "src/data/AppPathsConfig.h"
+#include "src/data/InternetConnection.h"
+#include "src/data/PathChecks.h"
+#include "src/data/Serializer.h"
+#include "src/data/ServerConnector.h"
+#include "src/data/VoxProbe.h"
+
+#include <type_traits>
+
+using Serialization::Serializer;
+
+namespace {
+constexpr const char* PictureSuffix = ".png";
+constexpr const char* ModelSuffix = ".png.vox";
+
+// What a packaged-asset load answered, for a routine waiting on it.
+struct LoadAnswer {
+    bool done = false;
+    bool succeeded = false;
+    std::vector<std::uint8_t> bytes;
+};
+
+// What a connector fetch answered.
+struct FetchAnswer {
+    bool done = false;
+    bool succeeded = false;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The Id of an entry when it may become a file name; logged when it may not.
+std::optional<std::string> CacheName(const ImageInfo& info, const char* suffix)
+{
+    if (info.GetId() && PathChecks::IsPlainName(*info.GetId())) return *info.GetId() + suffix;
+    Log::Error("data: the picture Id \"" + info.IdText() + "\" cannot be a file name; it is not loaded");
+    return std::nullopt;
+}
+
+// A texture from PNG bytes, or null when they do not decode. Icons of models
+// are smooth; pictures and photo pages keep hard cell edges.
+std::shared_ptr<Texture2D> MakeTexture(const std::vector<std::uint8_t>& bytes, FilterMode filter)
+{
+    auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::RGB24, false);
+    if (!texture->LoadImage(bytes)) return nullptr;
+    texture->SetFilterMode(filter);
+    return texture;
+}
+
+FilterMode FilterFor(const ImageInfo& info) { return info.GetIs3D() ? FilterMode::Bilinear : FilterMode::Point; }
+
+template <typename T>
+std::optional<T> ReadCachedFile(const std::string& path)
+{
+    if constexpr (std::is_same_v<T, ImagesInfo>) return Serializer::LoadFromTextFile<ImagesInfo>(path);
+    else return Serializer::LoadFromFile<T>(path);
+}
+
+template <typename T>
+std::optional<T> DecodePackaged(const std::vector<std::uint8_t>& bytes)
+{
+    if constexpr (std::is_same_v<T, ImagesInfo>)
+        return Serializer::LoadFromTextStream<ImagesInfo>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    else return Serializer::LoadFromStream<T>(bytes);
+}
+}  // namespace
+
+void DataManager::Init()
+{
+    ServerConnector* connector = GetServerConnector();
+    connector->Init();
+    Handle<DataManager> self = this;
+    connector->OnInternetAppeared.Subscribe([self] {
+        if (DataManager* manager = self.Get()) manager->OnInternetAppeared.Invoke();
+    });
+    Inited = true;
+}
+
+void DataManager::SetServerConnector(ServerConnector* connector) { m_serverConnector = connector; }
+
+ServerConnector* DataManager::GetServerConnector()
+{
+    if (ServerConnector* connector = m_serverConnector.Get()) return connector;
+    ServerConnector* connector = GetComponent<ServerConnector>();
+    if (!connector) connector = GetGameObject().AddComponent<ServerConnector>();
+    m_serverConnector = connector;
+    return connector;
+}
+
+bool DataManager::ServerAvailable() const { return InternetConnection::IsAvailable() && !ServerError; }
+
+void DataManager::GetImages(bool force, CatalogueHandler handler)
+{
+    Log::Info("GetImages 10");
+    if (m_imagesInfo && !force) {
+        if (handler) handler(*m_imagesInfo);
+        return;
+    }
+    Log::Info("Start loading GetImages");
+    // What the catalogue was before this request: a server that does not answer must not change it.
+    std::optional<ImagesInfo> before = m_imagesInfo;
+    Handle<DataManager> self = this;
+    GetServerConnector()->GetLocalStreamData([self, force, handler, before](ImagesInfo packaged) {
+        DataManager* manager = self.Get();
+        if (!manager) return;
+        Log::Info("GetImages this.m_imagesInfo = res; count = " + std::to_string(packaged.Count));
+        manager->m_imagesInfo = std::move(packaged);
+        manager->StartRoutine(manager->GetImagesListCoroutine(force, handler, before));
+    });
+}
+
+Routine DataManager::GetImagesListCoroutine(bool force, CatalogueHandler handler, std::optional<ImagesInfo> before)
+{
+    Log::Info("GetImagesListCoroutine");
+    if (!force) {
+        co_await WaitFrame();
+        Log::Info("GetImagesListCoroutine not force");
+        StartRoutine(LocalCatalogueCoroutine(handler));
+        co_await WaitFrame();
+    }
+    co_await WaitFrame();
+    Handle<DataManager> self = this;
+    GetServerConnector()->GetImagesList(
+        [self, handler](ImagesInfo catalogue) {
+            if (DataManager* manager = self.Get()) manager->OnServerCatalogue(std::move(catalogue), handler);
+        },
+        [self, before] {
+            DataManager* manager = self.Get();
+            if (!manager) return;
+            if (before) manager->m_imagesInfo = before;
+            Log::Info("GetImagesListCoroutine GetImagesList failed; the catalogue and its cached copy stay as they were");
+        });
+    co_await WaitFrame();
+}
+
+Routine DataManager::LocalCatalogueCoroutine(CatalogueHandler handler)
+{
+    auto found = std::make_shared<std::optional<ImagesInfo>>();
+    co_await SearchForLocalFileCoroutine<ImagesInfo>(AppPathsConfig::ImagesFile(), found);
+    Log::Info("GetImagesListCoroutine SearchForLocalFile response");
+    if (*found) m_imagesInfo = std::move(**found);
+    if (m_imagesInfo && handler) handler(*m_imagesInfo);
+}
+
+void DataManager::OnServerCatalogue(ImagesInfo catalogue, const CatalogueHandler& handler)
+{
+    Log::Info("GetImagesListCoroutine GetImagesList response");
+    Log::Info("GetImagesListCoroutine GetImagesList response count = " + std::to_string(catalogue.Count));
+    Log::Info("GetImagesListCoroutine GetImagesList response OK");
+    const bool wasHeld = m_imagesInfo.has_value();
+    const std::size_t heldEntries = wasHeld ? m_imagesInfo->Images().size() : 0;
+    m_imagesInfo = std::move(catalogue);
+    Serializer::SaveToTextFile(AppPathsConfig::DownloadsPath() + AppPathsConfig::ImagesFile(), *m_imagesInfo);
+    if ((!wasHeld || heldEntries != m_imagesInfo->Images().size()) && handler) handler(*m_imagesInfo);
+}
+
+template <typename T>
+Routine DataManager::SearchForLocalFileCoroutine(std::string fileName, std::shared_ptr<std::optional<T>> found)
+{
+    Log::Info("SearchForLocalFile");
+    const std::string cached = AppPathsConfig::DownloadsPath() + fileName;
+    Log::Info("CheckDownloadedFile " + cached);
+    if (Files::Exists(cached)) {
+        Log::Info("CheckDownloadedFile OK");
+        *found = ReadCachedFile<T>(cached);   // an unreadable copy is logged and counts as missing
+        if (*found) co_return;
+    }
+    const std::string packaged = AppPathsConfig::StreamingAssetsPath() + fileName;
+    Log::Info("CheckEmbeddedVersion " + packaged);
+    auto answer = std::make_shared<LoadAnswer>();
+    Handle<ServerConnector> connector = GetServerConnector();
+    connector->LoadStreamingAsset(Http::FileUrl(packaged), [answer](const HttpRequest& request) {
+        answer->done = true;
+        answer->succeeded = request.Succeeded();
+        answer->bytes = request.Bytes();
+    });
+    const auto loaded = [answer, connector] { return answer->done || !connector.IsAlive(); };
+    co_await WaitUntil(loaded);
+    if (!answer->succeeded) {
+        Log::Info("CheckEmbeddedVersion error");
+        co_return;
+    }
+    Log::Info("CheckEmbeddedVersion ok");
+    *found = DecodePackaged<T>(answer->bytes);
+}
+
+std::optional<ImageInfo> DataManager::GetImageInfo(const std::string& imageId) const
+{
+    if (!m_imagesInfo) return std::nullopt;
+    for (const ImageInfo& info : m_imagesInfo->Images())
+        if (info.GetId() == imageId) return info;
+    return std::nullopt;
+}
+
+bool DataManager::CheckLocalAsset(const ImageInfo& imageInfo) const
+{
+    if (!imageInfo.GetId() || !PathChecks::IsPlainName(*imageInfo.GetId())) return false;
+    return Files::Exists(AppPathsConfig::DownloadsPath() + *imageInfo.GetId() + PictureSuffix);
+}
+
+void DataManager::GetImageAsset(ImageInfo imageInfo, TextureHandler handler)
+{
+    StartRoutine(GetImageAssetCoroutine(std::move(imageInfo), std::move(handler)));
+}
+
+Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler handler)
+{
+    const auto answer = [&handler](bool succeeded, std::shared_ptr<Texture2D> texture) {
+        if (handler) handler(succeeded, std::move(texture));
+    };
+    const std::optional<std::string> fileName = CacheName(imageInfo, PictureSuffix);
+    if (!fileName) {
+        answer(false, nullptr);
+        co_return;
+    }
+    auto cached = std::make_shared<std::optional<CashImage>>();
+    co_await SearchForLocalFileCoroutine<CashImage>(*fileName, cached);
+    if (*cached) {
+        if (std::shared_ptr<Texture2D> texture = MakeTexture((*cached)->Bytes, FilterFor(imageInfo))) {
+            answer(true, std::move(texture));
+            co_return;
+        }
+        Log::Warning("data: the cached picture " + *fileName + " does not decode; it is fetched again");
+    }
+
+    auto fetched = std::make_shared<FetchAnswer>();
+    Handle<ServerConnector> connector = GetServerConnector();
+    connector->GetImageAsset(imageInfo, [fetched](bool succeeded, std::vector<std::uint8_t> bytes) {
+        fetched->done = true;
+        fetched->succeeded = succeeded;
+        fetched->bytes = std::move(bytes);
+    });
+    const auto arrived = [fetched, connector] { return fetched->done || !connector.IsAlive(); };
+    co_await WaitUntil(arrived);
+    if (!fetched->succeeded) {
+        answer(false, nullptr);
+        co_return;
+    }
+    // An error page or a cut-off download must not become the picture for good.
+    if (!LooksLikePng(fetched->bytes) || !DecodePng(fetched->bytes)) {
+        Log::Error("data: the picture " + imageInfo.IdText() + " fetched from \"" + imageInfo.GetUrl().value_or("") + "\" (" +
+                   std::to_string(fetched->bytes.size()) + " bytes) is not a PNG that decodes; it is not cached and does not open");
+        answer(false, nullptr);
+        co_return;
+    }
+    const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
+    if (!Serializer::SaveToFile(path, CashImage(std::move(fetched->bytes)))) {
+        answer(false, nullptr);
+        co_return;
+    }
+    const std::optional<CashImage> readBack = Serializer::LoadFromFile<CashImage>(path);
+    std::shared_ptr<Texture2D> texture = readBack ? MakeTexture(readBack->Bytes, FilterFor(imageInfo)) : nullptr;
+    const bool loaded = texture != nullptr;
+    answer(loaded, std::move(texture));
+}
+
+void DataManager::GetImageAsset3D(ImageInfo imageInfo, ModelHandler handler)
+{
+    StartRoutine(GetImageAsset3DCoroutine(std::move(imageInfo), std::move(handler)));
+}
+
+Routine DataManager::GetImageAsset3DCoroutine(ImageInfo imageInfo, ModelHandler handler)
+{
+    const auto answer = [&handler](bool succeeded, std::shared_ptr<CashImage3D> model) {
+        if (handler) handler(succeeded, std::move(model));
+    };
+    const std::optional<std::string> fileName = CacheName(imageInfo, ModelSuffix);
+    if (!fileName) {
+        answer(false, nullptr);
+        co_return;
+    }
+    auto cached = std::make_shared<std::optional<CashImage3D>>();
+    co_await SearchForLocalFileCoroutine<CashImage3D>(*fileName, cached);
+    if (*cached) {
+        answer(true, std::make_shared<CashImage3D>(std::move(**cached)));
+        co_return;
+    }
+    // A request for the same model running beside this one may have cached it meanwhile.
+    const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
+    if (Files::Exists(path)) {
+        if (std::optional<CashImage3D> model = Serializer::LoadFromFile<CashImage3D>(path)) {
+            answer(true, std::make_shared<CashImage3D>(std::move(*model)));
+            co_return;
+        }
+    }
+
+    auto fetched = std::make_shared<FetchAnswer>();
+    Handle<ServerConnector> connector = GetServerConnector();
+    connector->GetImageAsset3D(imageInfo, [fetched](bool succeeded, std::vector<std::uint8_t> bytes) {
+        fetched->done = true;
+        fetched->succeeded = succeeded;
+        fetched->bytes = std::move(bytes);
+    });
+    const auto arrived = [fetched, connector] { return fetched->done || !connector.IsAlive(); };
+    co_await WaitUntil(arrived);
+    if (!fetched->succeeded) {
+        answer(false, nullptr);
+        co_return;
+    }
+    std::string why;
+    if (!VoxProbe::LooksLikeVox(fetched->bytes, why)) {
+        Log::Error("data: the model " + imageInfo.IdText() + " fetched from \"" + imageInfo.GetUrl().value_or("") +
+                   ".vox\" is not a voxel model (" + why + "); it is not cached and does not open");
+        answer(false, nullptr);
+        co_return;
+    }
+    auto model = std::make_shared<CashImage3D>(std::move(fetched->bytes));
+    Serializer::SaveToFile(path, *model);   // a failed cache write is logged; the model still opens this time
+    answer(true, std::move(model));
+}
+
+void DataManager::GetPhotoAsset(std::string id, TextureHandler handler)
+{
+    StartRoutine(GetPhotoAssetCoroutine(std::move(id), std::move(handler)));
+}
+
+Routine DataManager::GetPhotoAssetCoroutine(std::string id, TextureHandler handler)
+{
+    co_await WaitFrame();
+    std::shared_ptr<Texture2D> texture;
+    if (!PathChecks::IsPlainName(id)) {
+        Log::Error("data: the photo id \"" + id + "\" cannot be a file name; the photo is not loaded");
+    } else {
+        const std::string path = AppPathsConfig::DownloadsPath() + id + PictureSuffix;
+        if (Files::Exists(path))
+            if (const std::optional<std::vector<std::uint8_t>> bytes = Files::ReadAllBytes(path))
+                texture = MakeTexture(*bytes, FilterMode::Point);
+    }
+    const bool loaded = texture != nullptr;
+    if (handler) handler(loaded, std::move(texture));
+}

@@ -1,0 +1,14 @@
+#include "src/services/PlatformElement.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+void PlatformElement::Awake()
+{
+    if (std::find(platforms.begin(), platforms.end(), CurrentPlatform()) != platforms.end()) {
+        if (GameObject* shown = target.Get()) shown->SetActive(true);
+    } else {
+        GetGameObject().SetActive(false);
+    }
+}

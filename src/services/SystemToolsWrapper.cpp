@@ -1,0 +1,35 @@
+#include "src/services/SystemToolsWrapper.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Permissions.h"
+#include "engine/device/SystemLanguage.h"
+#include "src/core/AppData.h"
+
+namespace {
+constexpr const char* DefaultLocale = "en-US";
+}  // namespace
+
+void SystemToolsWrapper::Minimize()
+{
+    // The desktop window stays where it is: a game window has no task to move back.
+    Log::Info("Minimize");
+}
+
+std::string SystemToolsWrapper::GetUid() { return AppData::GetUid(); }
+
+std::string SystemToolsWrapper::GetInstanceId() { return AppData::GetUid(); }
+
+std::string SystemToolsWrapper::GetAndroidId() { return AppData::GetUid(); }
+
+DateTime SystemToolsWrapper::GetInstallDate() { return DateTime::LocalNow(); }
+
+std::string SystemToolsWrapper::GetLocale()
+{
+    std::string locale = Device::SystemLanguage().Language();
+    return locale.empty() ? DefaultLocale : locale;
+}
+
+bool SystemToolsWrapper::CheckWritePermission() { return Device::Permissions().HasPermission(Permission::WriteStorage); }
+
+void SystemToolsWrapper::RequestWritePermission() { Device::Permissions().Request(Permission::WriteStorage, {}); }
