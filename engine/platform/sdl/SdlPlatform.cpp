@@ -1,0 +1,255 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/io/Files.h"
+#include "engine/io/PngCodec.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlBackend.h"
+
+namespace {
+// A slow frame (a breakpoint, a stall) advances the game by this much at most.
+constexpr double MaxFrameSeconds = 0.25;
+constexpr double FirstFrameSeconds = 1.0 / 60.0;
+
+// GL drivers keep some objects for the life of the process and let go of
+// them only by being unloaded, which happens at exit after leak checkers
+// have started looking: the objects then look leaked. Keeping the driver
+// libraries loaded once a context exists leaves those objects reachable.
+void KeepGlDriversLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            const bool driver = path.find("/dri/") != std::string::npos || path.find("libgallium") != std::string::npos ||
+                                path.find("libEGL_mesa") != std::string::npos || path.find("libGLX_mesa") != std::string::npos;
+            if (driver) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+bool StartVideo(bool offscreen)
+{
+    // Headless means offscreen whatever SDL_VIDEODRIVER says; a window takes the environment's choice.
+    if (offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    Log::Warning(std::string("platform: SDL video") + (offscreen ? " (offscreen)" : "") + " did not start (" +
+                 SDL_GetError() + ")");
+    return false;
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(options)), m_headless(m_options.headless)
+{
+    Engine::Reset();
+    m_options.widthPixels = std::max(1, m_options.widthPixels);
+    m_options.heightPixels = std::max(1, m_options.heightPixels);
+    Screen::SetSize(m_options.widthPixels, m_options.heightPixels);
+
+    // Touches arrive as touches, never doubled as mouse events.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    bool started = StartVideo(m_headless);
+    if (!started && !m_headless) {
+        Log::Warning("platform: no display; running on the offscreen driver instead");
+        m_headless = true;
+        started = StartVideo(true);
+    }
+    if (!started) {
+        Log::Error("platform: no video driver could start; nothing will be drawn");
+        return;
+    }
+    m_sdlStarted = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (m_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_options.widthPixels, m_options.heightPixels, flags);
+    if (!m_window) {
+        Log::Error(std::string("platform: the window could not be made (") + SDL_GetError() + "); nothing will be drawn");
+        return;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        Log::Error(std::string("platform: no OpenGL ES 3.0 context (") + SDL_GetError() + "); nothing will be drawn");
+        return;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    if (!m_headless) SDL_GL_SetSwapInterval(1);
+    KeepGlDriversLoaded();
+    std::unique_ptr<GlBackend> backend = GlBackend::Create();
+    if (!backend) return;
+    Renderer::SetBackend(std::move(backend));
+
+    if (m_options.dpi > 0.0f) {
+        Screen::SetDpi(m_options.dpi);
+    } else {
+        float dpi = 0.0f;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+        Screen::SetDpi(SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 ? dpi : 0.0f);
+    }
+    RefreshSize();
+    m_ready = true;
+    Log::Info(std::string("platform: ") + (m_headless ? "offscreen " : "window ") + std::to_string(Screen::Width()) +
+              " x " + std::to_string(Screen::Height()) + " on " + SDL_GetCurrentVideoDriver());
+}
+
+SdlPlatform::~SdlPlatform()
+{
+    Engine::Reset();
+    // The backend goes while its context is still current.
+    Renderer::SetBackend(nullptr);
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlPlatform::RefreshSize()
+{
+    if (!m_window) return;
+    int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(m_window, &pixelWidth, &pixelHeight);
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;   // minimised: keep the last size
+    m_input.SetWindowSize(windowWidth, windowHeight, pixelWidth, pixelHeight);
+    Screen::SetSize(pixelWidth, pixelHeight);
+}
+
+void SdlPlatform::SetPaused(bool paused)
+{
+    if (paused == m_paused) return;
+    m_paused = paused;
+    if (paused) m_input.ReleaseAll();
+    Engine::SendApplicationPause(paused);
+}
+
+void SdlPlatform::HandleWindowEvent(int windowEvent)
+{
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
+    case SDL_WINDOWEVENT_CLOSE: m_quitting = true; break;
+    default: break;
+    }
+}
+
+void SdlPlatform::PumpEvents()
+{
+    if (!m_sdlStarted) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (m_input.Handle(event)) continue;
+        switch (event.type) {
+        case SDL_QUIT: m_quitting = true; break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_APP_LOWMEMORY: Engine::BroadcastMessage("OnLowMemoryMessage", ""); break;
+        default: break;
+        }
+    }
+}
+
+void SdlPlatform::Pace(std::chrono::steady_clock::time_point frameStart)
+{
+    const int target = Time::TargetFrameRate();
+    if (m_headless || target <= 0) return;
+    const auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(1.0 / target));
+    std::this_thread::sleep_until(due);
+}
+
+bool SdlPlatform::Step()
+{
+    if (m_quitting) return false;
+    const auto frameStart = std::chrono::steady_clock::now();
+    PumpEvents();
+    if (m_quitting) return false;
+
+    double seconds = HeadlessFrameSeconds;
+    if (!m_headless) {
+        seconds = m_hasLastFrame ? std::chrono::duration<double>(frameStart - m_lastFrame).count() : FirstFrameSeconds;
+        seconds = std::clamp(seconds, 0.0, MaxFrameSeconds);
+    }
+    m_lastFrame = frameStart;
+    m_hasLastFrame = true;
+
+    Engine::Frame(seconds);
+    if (m_window && m_context) SDL_GL_SwapWindow(m_window);
+    if (Engine::IsQuitRequested()) m_quitting = true;
+    Pace(frameStart);
+    return !m_quitting;
+}
+
+int SdlPlatform::Run(int frames)
+{
+    const std::int64_t first = Time::FrameCount();
+    auto ran = [first] { return static_cast<int>(Time::FrameCount() - first); };
+    while ((frames < 0 || ran() < frames) && Step()) {
+    }
+    if (m_quitting) Engine::SendApplicationQuit();
+    return ran();
+}
+
+bool SdlPlatform::Screenshot(const std::string& path)
+{
+    if (!m_ready) {
+        Log::Error("platform: no screenshot to " + path + ": nothing is drawn without a GL context");
+        return false;
+    }
+    const int width = Screen::Width(), height = Screen::Height();
+    Renderer::RenderFrame();
+    Texture2D screen(width, height);
+    RenderTexture::SetActive(nullptr);
+    if (!RenderTexture::ReadPixels(screen, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, 0))
+        return false;
+    // PNG rows run top first, texels bottom first.
+    RgbaImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    const auto texels = screen.Texels();
+    for (int y = 0; y < height; ++y) {
+        const Color32* row = texels.data() + static_cast<std::size_t>(height - 1 - y) * width;
+        std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            out[x * 4 + 0] = row[x].r;
+            out[x * 4 + 1] = row[x].g;
+            out[x * 4 + 2] = row[x].b;
+            out[x * 4 + 3] = 255;   // the screen has no meaningful alpha
+        }
+    }
+    const std::vector<std::uint8_t> png = EncodePng(image);
+    if (png.empty()) return false;
+    if (!Files::ReplaceAtomically(path, png)) return false;
+    Log::Info("platform: screenshot of " + std::to_string(width) + " x " + std::to_string(height) + " written to " + path);
+    return true;
+}

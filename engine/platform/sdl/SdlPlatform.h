@@ -1,0 +1,69 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/platform/sdl/SdlInput.h"
+
+struct SDL_Window;
+
+struct SdlPlatformOptions {
+    int widthPixels = 540;
+    int heightPixels = 960;
+    // SDL's offscreen driver (EGL on Mesa, no display needed) and a fixed frame time.
+    bool headless = false;
+    float dpi = 0.0f;   // 0: as the display says (0 when it does not)
+    std::string title = "Mondrake";
+};
+
+// The main loop in a resizable window with a GLES 3.0 context, drawing
+// through the GL backend. Without a display, or with headless set, the same
+// code runs on SDL's offscreen driver, which is what --headless and the pixel
+// tests use. Input becomes the engine's touches and keys; minimising or
+// losing focus pauses the game and coming back resumes it; closing quits.
+// Like HeadlessPlatform it resets the engine when made and when destroyed.
+class SdlPlatform {
+public:
+    static constexpr double HeadlessFrameSeconds = 1.0 / 30.0;
+
+    explicit SdlPlatform(SdlPlatformOptions options = {});
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // The window and its context were made and the GL backend draws.
+    bool IsReady() const { return m_ready; }
+    bool IsHeadless() const { return m_headless; }
+
+    // Runs frames until the game quits or the window closes, or until
+    // `frames` frames have run (-1: no limit). Returns the frames run.
+    int Run(int frames = -1);
+    // One frame: events, the engine's frame (which draws), the swap, pacing.
+    // False once the game quits or the window closes.
+    bool Step();
+    // Takes SDL's pending events into the engine's input queue (Step does it).
+    void PumpEvents();
+    bool IsQuitting() const { return m_quitting; }
+
+    // Draws the current scene again and writes it as a PNG (the screen as the
+    // last frame left it: nothing has changed since). False, logged, on failure.
+    bool Screenshot(const std::string& path);
+
+private:
+    void HandleWindowEvent(int windowEvent);
+    void RefreshSize();
+    void SetPaused(bool paused);
+    void Pace(std::chrono::steady_clock::time_point frameStart);
+
+    SdlPlatformOptions m_options;
+    bool m_headless = false;
+    bool m_ready = false;
+    bool m_sdlStarted = false;
+    bool m_quitting = false;
+    bool m_paused = false;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    SdlInput m_input;
+    std::chrono::steady_clock::time_point m_lastFrame{};
+    bool m_hasLastFrame = false;
+};

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+#include "engine/render/TextureRef.h"
+
+class Material;
+class MaterialPropertyBlock;
+class Mesh;
+class RenderTexture;
+class Shader;
+class Texture2D;
+
+// A rectangle of whole pixels, from the bottom-left of its target.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(PixelRect, PixelRect) = default;
+};
+
+// One camera's pass as the backend sees it: where to draw, what to clear and
+// how world space maps to the target. The overlay pass after the cameras is
+// one too, whose "world" is the screen in pixels.
+struct CameraPass {
+    Matrix4x4 worldToCamera;    // left-handed, the camera looking along +z
+    Matrix4x4 projection;       // camera space to clip space, depth -1 (near) to 1 (far)
+    Matrix4x4 viewProjection;   // projection * worldToCamera
+    PixelRect viewport;         // drawing is clipped to it
+    RenderTexture* target = nullptr;   // none: the screen
+    bool clearColor = false;
+    bool clearDepth = false;
+    Color background = Color::black;
+    bool isOverlay = false;
+};
+
+// One mesh part to draw with one material. Items of a batch share mesh,
+// sub-mesh, shader and everything of the material that is not per instance.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    const Shader* shader = nullptr;
+    const MaterialPropertyBlock* properties = nullptr;   // per-object overrides, may be none
+    Matrix4x4 objectToWorld;
+
+    // Sorting and batching, filled by the renderer.
+    int queue = 2000;
+    int sortingOrder = 0;
+    float viewDepth = 0.0f;          // distance along the camera's forward axis
+    std::uint64_t batchKey = 0;      // equal keys draw as one instanced call
+    std::uint64_t creationOrder = 0;
+};
+
+// A textured quad of the immediate 2D interface. Corners run bottom-left,
+// bottom-right, top-right, top-left, in the pass's space: screen pixels in the
+// overlay pass, world units inside a camera's pass.
+struct Quad2D {
+    Vector3 corners[4];
+    Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+    Color color = Color::white;
+};
+
+// How a run of quads is drawn. Without a material the quads take the
+// alpha-blended "UI/Default" shader; the texture goes in as the material's
+// main texture either way.
+struct QuadStyle {
+    TextureRef texture;
+    const Material* material = nullptr;
+    std::optional<PixelRect> clip;   // in target pixels; none: the pass's viewport
+};
+
+// What draws: the GLES backend, or the null one for tests that need no pixels.
+// The Renderer calls it in this order each frame: BeginFrame, then per camera
+// BeginCamera, DrawBatch and DrawQuads as often as needed, EndCamera; last
+// EndFrame. Camera::Render and ReadPixels may also come outside a frame.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    virtual const char* Name() const = 0;
+    virtual bool DrawsPixels() const = 0;
+
+    virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    virtual void EndFrame() = 0;
+    virtual void BeginCamera(const CameraPass& pass) = 0;
+    virtual void DrawBatch(std::span<const DrawItem* const> items) = 0;
+    virtual void DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style) = 0;
+    virtual void EndCamera() = 0;
+
+    // Makes the GPU side of a render texture (when missing or out of date)
+    // and records the samples it really got.
+    virtual bool PrepareRenderTexture(RenderTexture& target) = 0;
+    // Copies a rectangle of a target (none: the screen) into texels.
+    virtual bool ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& destination, int destX, int destY) = 0;
+    // Waits until everything sent so far has been drawn (benchmarks).
+    virtual void Finish() {}
+    virtual int MaxAntiAliasing() const = 0;
+};

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/ShaderFile.h"
+#include "engine/render/gl/GlContextLife.h"
+
+class GlProgram;
+class Material;
+class MaterialPropertyBlock;
+class Shader;
+class TextureArray;
+
+// Draws through OpenGL ES 3.0 in the context current when it was made (the
+// platform makes one: a window, or SDL's offscreen driver on Mesa). Objects
+// that share a mesh and a batch draw with one instanced call; the instanced
+// values of the shader ride along per instance. Textures, meshes and
+// programs are made on first use and kept in their objects' GPU slots.
+class GlBackend final : public RenderBackend {
+public:
+    // None (logged) when no GLES 3 context is current.
+    static std::unique_ptr<GlBackend> Create();
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    const char* Name() const override { return "gles3"; }
+    bool DrawsPixels() const override { return true; }
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void EndFrame() override;
+    void BeginCamera(const CameraPass& pass) override;
+    void DrawBatch(std::span<const DrawItem* const> items) override;
+    void DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style) override;
+    void EndCamera() override;
+    bool PrepareRenderTexture(RenderTexture& target) override;
+    bool ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& destination, int destX, int destY) override;
+    void Finish() override;
+    int MaxAntiAliasing() const override { return m_maxSamples; }
+
+private:
+    GlBackend();
+    const GlProgram& ProgramFor(const Shader& shader);
+    const GlProgram& Fallback();
+    void ApplyState(const GlProgram& program, bool forQuads);
+    void SetUniforms(const GlProgram& program, const Material& material, const MaterialPropertyBlock* block,
+                     const TextureRef* mainTextureOverride);
+    void BindDefault(const GlProgram& program, int uniformIndex);
+    Vector4 InstancedValue(const ShaderProperty& property, const Material& material, const MaterialPropertyBlock* block) const;
+    void SetViewport(PixelRect rect, std::optional<PixelRect> clip);
+
+    GlContextLife m_life = std::make_shared<const int>(0);
+    int m_maxSamples = 1;
+    int m_screenWidth = 0, m_screenHeight = 0;
+    CameraPass m_pass;
+    bool m_passDrawable = false;
+
+    unsigned m_instanceBuffer = 0;
+    unsigned m_quadArray = 0, m_quadVertices = 0, m_quadIndices = 0;
+    std::size_t m_quadIndexCapacity = 0;
+    std::vector<float> m_instanceData;
+    std::vector<unsigned char> m_quadData;
+
+    std::shared_ptr<Texture2D> m_white, m_black, m_clear;
+    std::shared_ptr<TextureArray> m_whiteArray;
+    std::shared_ptr<Material> m_quadMaterial;
+    std::unique_ptr<GlProgram> m_builtInFallback;
+    std::set<std::string> m_reportedShaders;
+};

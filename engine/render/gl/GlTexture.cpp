@@ -1,0 +1,231 @@
+#include "engine/render/gl/GlTexture.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureArray.h"
+
+namespace {
+template <typename T>
+T* Slot(const std::shared_ptr<void>& data, const GlContextLife& life)
+{
+    auto* object = static_cast<T*>(data.get());
+    if (!object || object->tag != T::Tag || !BelongsTo(object->context, life)) return nullptr;
+    return object;
+}
+
+// GL names die with their context; delete them only while it lives.
+std::shared_ptr<void> Own(GlTexture* texture)
+{
+    return std::shared_ptr<void>(texture, [](void* p) {
+        auto* t = static_cast<GlTexture*>(p);
+        if (!t->context.expired() && t->id) glDeleteTextures(1, &t->id);
+        delete t;
+    });
+}
+
+std::shared_ptr<void> Own(GlTextureArray* array)
+{
+    return std::shared_ptr<void>(array, [](void* p) {
+        auto* a = static_cast<GlTextureArray*>(p);
+        if (!a->context.expired() && a->id) glDeleteTextures(1, &a->id);
+        delete a;
+    });
+}
+
+std::shared_ptr<void> Own(GlRenderTarget* target)
+{
+    return std::shared_ptr<void>(target, [](void* p) {
+        auto* t = static_cast<GlRenderTarget*>(p);
+        if (!t->context.expired()) {
+            const GLuint framebuffers[] = {t->framebuffer, t->samplesFramebuffer};
+            const GLuint renderbuffers[] = {t->depth, t->samplesColor, t->samplesDepth};
+            glDeleteFramebuffers(2, framebuffers);
+            glDeleteRenderbuffers(3, renderbuffers);
+            glDeleteTextures(1, &t->texture);
+        }
+        delete t;
+    });
+}
+
+GLint MinFilter(FilterMode mode, bool mipmaps)
+{
+    switch (mode) {
+    case FilterMode::Point: return mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+    case FilterMode::Bilinear: return mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+    case FilterMode::Trilinear: return mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+    }
+    return GL_LINEAR;
+}
+
+void ApplySampling(GLenum target, FilterMode filter, TextureWrapMode wrap, bool mipmaps, int& appliedFilter, int& appliedWrap)
+{
+    if (appliedFilter != static_cast<int>(filter)) {
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, MinFilter(filter, mipmaps));
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+        appliedFilter = static_cast<int>(filter);
+    }
+    if (appliedWrap != static_cast<int>(wrap)) {
+        const GLint mode = wrap == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, mode);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, mode);
+        appliedWrap = static_cast<int>(wrap);
+    }
+}
+}  // namespace
+
+GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
+{
+    GlTexture* gl = Slot<GlTexture>(texture.GpuData(), life);
+    if (!gl) {
+        gl = new GlTexture();
+        gl->context = life;
+        glGenTextures(1, &gl->id);
+        texture.SetGpuData(Own(gl));
+        gl->version = ~std::uint64_t{0};
+    }
+    const bool sizeChanged = gl->width != texture.width() || gl->height != texture.height();
+    if (gl->version == texture.Version() && !sizeChanged && gl->mipmaps == texture.HasMipmaps()) return gl;
+
+    glBindTexture(GL_TEXTURE_2D, gl->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Texels run bottom row first, as GL's first row is the bottom one.
+    // RGB24 textures hold alpha 255 on the CPU already, so both kinds go up as RGBA.
+    if (sizeChanged || gl->mipmaps != texture.HasMipmaps()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.Texels().data());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        texture.Texels().data());
+    }
+    if (texture.HasMipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+    gl->width = texture.width();
+    gl->height = texture.height();
+    gl->mipmaps = texture.HasMipmaps();
+    gl->version = texture.Version();
+    gl->appliedFilter = gl->appliedWrap = -1;
+    return gl;
+}
+
+void GlTextures::Bind(Texture2D& texture, unsigned unit, const GlContextLife& life)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GlTexture* gl = Prepare(texture, life);
+    glBindTexture(GL_TEXTURE_2D, gl->id);
+    ApplySampling(GL_TEXTURE_2D, texture.filterMode(), texture.wrapMode(), gl->mipmaps, gl->appliedFilter, gl->appliedWrap);
+}
+
+void GlTextures::Bind(const TextureArray& array, unsigned unit, const GlContextLife& life)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GlTextureArray* gl = Slot<GlTextureArray>(array.GpuData(), life);
+    if (!gl) {
+        gl = new GlTextureArray();
+        gl->context = life;
+        glGenTextures(1, &gl->id);
+        array.SetGpuData(Own(gl));
+        gl->version = ~std::uint64_t{0};
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, gl->id);
+    const bool reshaped = gl->version != array.Version() || gl->width != array.width() ||
+                          gl->height != array.height() || gl->layers != array.Count();
+    if (reshaped && array.Count() > 0) {
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, array.width(), array.height(), array.Count(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        gl->layerVersions.assign(static_cast<std::size_t>(array.Count()), ~std::uint64_t{0});
+        gl->width = array.width();
+        gl->height = array.height();
+        gl->layers = array.Count();
+        gl->version = array.Version();
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < gl->layers; ++i) {
+        const Texture2D& layer = *array.Layer(i);
+        auto& uploaded = gl->layerVersions[static_cast<std::size_t>(i)];
+        if (uploaded == layer.Version()) continue;
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, layer.width(), layer.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        layer.Texels().data());
+        uploaded = layer.Version();
+    }
+    // The first layer decides how the whole array is sampled.
+    const FilterMode filter = gl->layers > 0 ? array.Layer(0)->filterMode() : FilterMode::Bilinear;
+    const GLint mag = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, mag);
+}
+
+GlRenderTarget* GlTextures::Prepare(RenderTexture& target, const GlContextLife& life, int maxSamples)
+{
+    if (GlRenderTarget* gl = Slot<GlRenderTarget>(target.GpuData(), life)) return gl;
+
+    auto* gl = new GlRenderTarget();
+    gl->context = life;
+    gl->width = target.width();
+    gl->height = target.height();
+    gl->samples = std::max(1, std::min(target.antiAliasing(), maxSamples));
+    std::shared_ptr<void> owned = Own(gl);
+
+    const GLenum depthFormat = target.depth() == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+    glGenTextures(1, &gl->texture);
+    glBindTexture(GL_TEXTURE_2D, gl->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gl->width, gl->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &gl->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->texture, 0);
+    if (target.depth() > 0 && gl->samples == 1) {
+        glGenRenderbuffers(1, &gl->depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, gl->depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, gl->width, gl->height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl->depth);
+    }
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete && gl->samples > 1) {
+        glGenRenderbuffers(1, &gl->samplesColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, gl->samplesColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl->samples, GL_RGBA8, gl->width, gl->height);
+        glGenFramebuffers(1, &gl->samplesFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->samplesFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl->samplesColor);
+        if (target.depth() > 0) {
+            glGenRenderbuffers(1, &gl->samplesDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, gl->samplesDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl->samples, depthFormat, gl->width, gl->height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl->samplesDepth);
+        }
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (complete) {
+        // Sampled before any camera drew into it, it shows nothing rather than old memory.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | (target.depth() > 0 ? GL_DEPTH_BUFFER_BIT : 0));
+        if (gl->samplesFramebuffer) {
+            glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Error("render: render texture \"" + target.name + "\" of " + std::to_string(gl->width) + " x " +
+                   std::to_string(gl->height) + " with " + std::to_string(gl->samples) +
+                   " samples could not be made; cameras drawing into it draw nothing");
+        return nullptr;
+    }
+    target.SetGpuData(std::move(owned), gl->samples);
+    return gl;
+}
+
+void GlTextures::Bind(RenderTexture& target, unsigned unit, const GlContextLife& life, int maxSamples)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GlRenderTarget* gl = Prepare(target, life, maxSamples);
+    glBindTexture(GL_TEXTURE_2D, gl ? gl->texture : 0);
+    if (gl) ApplySampling(GL_TEXTURE_2D, target.filterMode(), target.wrapMode(), false, gl->appliedFilter, gl->appliedWrap);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+class Texture2D;
+
+// A picture for images: a rectangle of a texture (in texels, from the
+// bottom-left), its pivot, its pixels per unit (100 texels make 100 canvas
+// units at the default) and a border for nine-slicing (left, bottom, right,
+// top, in texels). Shared as std::shared_ptr<Sprite>; it keeps its texture alive.
+class Sprite {
+public:
+    // The rectangle is clipped to the texture; a sprite without a texture is empty.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+                                          float pixelsPerUnit = 100.0f, Vector4 border = {});
+    // The whole texture, pivot in the centre.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
+
+    std::string name;
+
+    const std::shared_ptr<Texture2D>& GetTexture() const { return m_texture; }
+    Rect GetRect() const { return m_rect; }
+    Vector2 GetPivot() const { return m_pivot; }
+    float GetPixelsPerUnit() const { return m_pixelsPerUnit; }
+    Vector4 GetBorder() const { return m_border; }
+    // The rectangle as fractions of the texture.
+    Rect GetUvRect() const;
+
+private:
+    std::shared_ptr<Texture2D> m_texture;
+    Rect m_rect{};
+    Vector2 m_pivot{0.5f, 0.5f};
+    float m_pixelsPerUnit = 100.0f;
+    Vector4 m_border{};
+};

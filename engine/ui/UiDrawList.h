@@ -1,0 +1,24 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+// The canvases' quads for one frame in screen pixels, in drawing order, cut
+// into runs that share a texture, a material and a clip rectangle, so each
+// run is one draw.
+struct UiDrawList {
+    struct Run {
+        TextureRef texture;
+        std::shared_ptr<Material> material;   // none: the default UI shader
+        std::optional<PixelRect> clip;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::vector<Quad2D> quads;
+    std::vector<Run> runs;
+
+    void Clear() { quads.clear(); runs.clear(); }
+};

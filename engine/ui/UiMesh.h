@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+
+// What a graphic draws, in its rectangle's local space: textured quads with a
+// colour each (multiplied by the graphic's colour when drawn).
+struct UiQuad {
+    Vector2 corners[4];   // bottom-left, bottom-right, top-right, top-left
+    Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+    Color color = Color::white;
+};
+
+class UiMesh {
+public:
+    void Clear() { m_quads.clear(); }
+    void AddQuad(const UiQuad& quad) { m_quads.push_back(quad); }
+    // An axis-aligned rectangle from min to max.
+    void AddRect(Vector2 min, Vector2 max, Rect uv = {0.0f, 0.0f, 1.0f, 1.0f}, Color color = Color::white)
+    {
+        m_quads.push_back({{min, {max.x, min.y}, max, {min.x, max.y}}, uv, color});
+    }
+    const std::vector<UiQuad>& Quads() const { return m_quads; }
+    bool IsEmpty() const { return m_quads.empty(); }
+
+private:
+    std::vector<UiQuad> m_quads;
+};

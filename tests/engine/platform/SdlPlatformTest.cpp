@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/io/Files.h"
+#include "engine/io/PngCodec.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+constexpr int Width = 200;
+constexpr int Height = 100;
+
+// Notes what the engine tells components about the application.
+class LifeRecorder : public Component {
+public:
+    std::vector<std::string> events;
+    void OnApplicationPause(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { events.push_back("quit"); }
+};
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SdlPlatformOptions options;
+        options.widthPixels = Width;
+        options.heightPixels = Height;
+        options.headless = true;
+        m_platform = std::make_unique<SdlPlatform>(options);
+        if (!m_platform->IsReady()) GTEST_SKIP() << "no offscreen window can be made here";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);   // what the window said about itself
+    }
+    void TearDown() override { m_platform.reset(); }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    static void Mouse(Uint32 type, int x, int y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        Push(e);
+    }
+    static void Key(Uint32 type, SDL_Keycode key)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        Push(e);
+    }
+    static void Window(Uint8 windowEvent)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        Push(e);
+    }
+
+    std::unique_ptr<SdlPlatform> m_platform;
+};
+}  // namespace
+
+TEST_F(SdlPlatformTest, MousePressDragAndReleaseAreOneFingersBeganMovedEnded)
+{
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    m_platform->Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    // Screen points run from the bottom-left.
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{10, Height - 20}));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+
+    Mouse(SDL_MOUSEMOTION, 40, 25);
+    m_platform->Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{30, -5}));
+
+    m_platform->Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+    Mouse(SDL_MOUSEBUTTONUP, 40, 25);
+    m_platform->Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    m_platform->Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    // Moving without the button is no touch, only the mouse position.
+    Mouse(SDL_MOUSEMOTION, 50, 50);
+    m_platform->Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_EQ(Input::MousePosition(), (Vector2{50, Height - 50}));
+}
+
+TEST_F(SdlPlatformTest, CtrlDragPinchesWithAFingerMirroredThroughTheCentre)
+{
+    auto distance = [] { return Vector2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position); };
+    Key(SDL_KEYDOWN, SDLK_LCTRL);
+    Mouse(SDL_MOUSEBUTTONDOWN, 80, 50);
+    m_platform->Step();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{80, 50}));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).position, (Vector2{120, 50}));
+    const float before = distance();
+
+    Mouse(SDL_MOUSEMOTION, 40, 50);
+    m_platform->Step();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(before, 40.0f);
+    EXPECT_FLOAT_EQ(distance(), 120.0f);
+
+    // Letting go of Ctrl mid-drag lifts the second finger; the first drags on.
+    Key(SDL_KEYUP, SDLK_LCTRL);
+    m_platform->Step();
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    m_platform->Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    Mouse(SDL_MOUSEBUTTONUP, 40, 50);
+    m_platform->Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlPlatformTest, WheelEscapeAndDroppedFilesReachTheInput)
+{
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    wheel.wheel.preciseY = 2.0f;
+    Push(wheel);
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/tmp/picture.png");
+    Push(drop);
+    m_platform->Step();
+
+    EXPECT_FLOAT_EQ(Input::MouseScrollDelta(), 2.0f);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_EQ(Input::TakeDroppedFiles(), std::vector<std::string>{"/tmp/picture.png"});
+    Key(SDL_KEYUP, SDLK_ESCAPE);
+    m_platform->Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FLOAT_EQ(Input::MouseScrollDelta(), 0.0f);
+}
+
+TEST_F(SdlPlatformTest, LosingFocusPausesOnceAndComingBackResumes)
+{
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<LifeRecorder>();
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    m_platform->Step();
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    m_platform->Step();
+    // A finger held when the game went away does not stay down.
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    Window(SDL_WINDOWEVENT_RESTORED);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    m_platform->Step();
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(SdlPlatformTest, ClosingTheWindowQuitsTheLoop)
+{
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<LifeRecorder>();
+    EXPECT_EQ(m_platform->Run(3), 3);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_EQ(m_platform->Run(100), 0);
+    EXPECT_TRUE(m_platform->IsQuitting());
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"quit"});
+}
+
+TEST_F(SdlPlatformTest, HeadlessFramesTakeAThirtiethOfASecond)
+{
+    const double start = Time::UnscaledSinceStart();
+    EXPECT_EQ(m_platform->Run(6), 6);
+    EXPECT_NEAR(Time::UnscaledSinceStart() - start, 0.2, 1e-9);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 30.0f);
+}
+
+TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreen)
+{
+    EXPECT_EQ(Screen::Width(), Width);
+    EXPECT_EQ(Screen::Height(), Height);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 120, 160);
+    m_platform->Step();
+    EXPECT_EQ(Screen::Width(), 120);
+    EXPECT_EQ(Screen::Height(), 160);
+}
+
+TEST_F(SdlPlatformTest, ScreenshotIsAPngOfTheScreen)
+{
+    GameObject* object = GameObject::Create("Camera");
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetBackgroundColor(Color{0, 0.5f, 1, 1});
+    camera->SetRect({0, 0, 0.5f, 1});
+    m_platform->Run(2);
+    TempDir dir;
+    const std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(m_platform->Screenshot(path));
+
+    const auto bytes = Files::ReadAllBytes(path);
+    ASSERT_TRUE(bytes);
+    const auto image = DecodePng(*bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, Width);
+    EXPECT_EQ(image->height, Height);
+    auto pixel = [&](int x, int yFromTop) {
+        const std::size_t i = 4 * (static_cast<std::size_t>(x) + Width * static_cast<std::size_t>(yFromTop));
+        return std::vector<int>{image->rgba[i], image->rgba[i + 1], image->rgba[i + 2]};
+    };
+    EXPECT_EQ(pixel(10, 10), (std::vector<int>{0, 128, 255}));
+    EXPECT_EQ(pixel(190, 90), (std::vector<int>{0, 0, 0}));   // no camera draws the right half
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestRig.h"
+
+namespace {
+constexpr float Tolerance = 1e-3f;
+
+// The colours of the drawn quads in order: the graphics are told apart by colour.
+std::vector<Color> ColoursDrawn()
+{
+    std::vector<Color> colours;
+    for (const Quad2D& quad : CanvasUpdateRegistry::BuildDrawList().quads) colours.push_back(quad.color);
+    return colours;
+}
+
+Image* Coloured(Transform& parent, const std::string& name, Color colour, Vector2 size = {100, 100}, Vector2 position = {})
+{
+    Image* image = MakeImage(parent, name, size, position);
+    image->SetColor(colour);
+    return image;
+}
+}  // namespace
+
+TEST(CanvasDrawing, GraphicsDrawDepthFirstInSiblingOrder)
+{
+    UiRig rig;
+    Image* panel = Coloured(rig.Root(), "panel", Color::red, {400, 400});
+    Image* child = Coloured(panel->GetGameObject().GetTransform(), "child", Color::green);
+    Coloured(child->GetGameObject().GetTransform(), "grandchild", Color::cyan);
+    Image* sibling = Coloured(rig.Root(), "sibling", Color::blue);
+    Image* hidden = Coloured(rig.Root(), "hidden", Color::yellow);
+    hidden->GetGameObject().SetActive(false);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::green, Color::cyan, Color::blue}));
+    EXPECT_EQ(sibling->GetDepth(), 3);
+    EXPECT_EQ(hidden->GetDepth(), -1);
+
+    // A disabled graphic is skipped; what lies under it still draws.
+    child->SetEnabled(false);
+    sibling->GetRectTransform().SetAsFirstSibling();
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::blue, Color::red, Color::cyan}));
+}
+
+TEST(CanvasDrawing, QuadsLandOnTheirScreenPixels)
+{
+    UiRig rig;
+    Coloured(rig.Root(), "box", Color::white, {200, 100}, {100, 50});
+    const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.quads.size(), 1u);
+    const Quad2D& quad = list.quads[0];
+    EXPECT_NEAR(quad.corners[0].x, 270, Tolerance);   // bottom-left
+    EXPECT_NEAR(quad.corners[0].y, 480, Tolerance);
+    EXPECT_NEAR(quad.corners[2].x, 370, Tolerance);   // top-right
+    EXPECT_NEAR(quad.corners[2].y, 530, Tolerance);
+    ASSERT_EQ(list.runs.size(), 1u);
+    EXPECT_TRUE(list.runs[0].texture.IsEmpty());
+    EXPECT_FALSE(list.runs[0].clip.has_value());
+}
+
+TEST(CanvasDrawing, CanvasGroupsMultiplyAlphaUnlessTheyIgnoreTheirParents)
+{
+    UiRig rig;
+    RectTransform* outer = MakeRect(rig.Root(), "outer", {500, 500});
+    outer->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    RectTransform* inner = MakeRect(*outer, "inner", {400, 400});
+    auto* innerGroup = inner->GetGameObject().AddComponent<CanvasGroup>();
+    innerGroup->SetAlpha(0.5f);
+    Coloured(*inner, "tile", Color{1, 0, 0, 0.8f});
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color{1, 0, 0, 0.2f}}));
+    innerGroup->SetIgnoreParentGroups(true);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color{1, 0, 0, 0.4f}}));
+}
+
+TEST(CanvasDrawing, RectMaskClipsAndCullsWhatIsOutside)
+{
+    UiRig rig;
+    RectTransform* viewport = MakeRect(rig.Root(), "viewport", {400, 400});   // pixels 170..370 x 380..580
+    viewport->GetGameObject().AddComponent<RectMask2D>();
+    Image* inside = Coloured(*viewport, "inside", Color::red, {100, 100});
+    Image* across = Coloured(*viewport, "across", Color::green, {200, 100}, {200, 0});
+    Image* outside = Coloured(*viewport, "outside", Color::blue, {100, 100}, {0, 600});
+    Image* elsewhere = Coloured(rig.Root(), "elsewhere", Color::cyan, {100, 100}, {0, 600});
+
+    const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.quads.size(), 3u);
+    EXPECT_EQ(outside->GetDepth(), -1);
+    EXPECT_GE(inside->GetDepth(), 0);
+    EXPECT_GE(across->GetDepth(), 0);
+    EXPECT_GE(elsewhere->GetDepth(), 0);
+    ASSERT_EQ(list.runs.size(), 2u);
+    ASSERT_TRUE(list.runs[0].clip.has_value());
+    EXPECT_EQ(*list.runs[0].clip, (PixelRect{170, 380, 200, 200}));
+    EXPECT_EQ(list.runs[0].count, 2u);
+    EXPECT_FALSE(list.runs[1].clip.has_value());
+}
+
+TEST(CanvasDrawing, CanvasesDrawBySortingOrder)
+{
+    UiRig rig;
+    Coloured(rig.Root(), "game", Color::red);
+    GameObject* popupObject = GameObject::Create("Popup");
+    popupObject->AddComponent<RectTransform>();
+    auto* popup = popupObject->AddComponent<Canvas>();
+    Coloured(popup->GetRectTransform(), "popup", Color::blue);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue}));
+    popup->SetSortingOrder(-5);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::blue, Color::red}));
+    popup->SetEnabled(false);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red}));
+}
+
+TEST(Image, SlicedSpriteKeepsItsCornersAndPreserveAspectFitsInside)
+{
+    UiRig rig;
+    auto texture = std::make_shared<Texture2D>(64, 32);
+    auto sprite = Sprite::Create(texture, {0, 0, 64, 32}, {0.5f, 0.5f}, 100.0f, {8, 8, 8, 8});
+    Image* button = MakeImage(rig.Root(), "button", {400, 100});
+    button->SetSprite(sprite);
+    button->SetType(Image::Type::Sliced);
+    const UiMesh& sliced = button->GetMesh();
+    ASSERT_EQ(sliced.Quads().size(), 9u);
+    const UiQuad& corner = sliced.Quads()[0];   // bottom-left: 8 x 8 units, 8 x 8 texels
+    EXPECT_NEAR(corner.corners[2].x - corner.corners[0].x, 8.0f, Tolerance);
+    EXPECT_NEAR(corner.corners[2].y - corner.corners[0].y, 8.0f, Tolerance);
+    EXPECT_NEAR(corner.uv.width, 8.0f / 64.0f, 1e-6f);
+    EXPECT_NEAR(corner.uv.height, 8.0f / 32.0f, 1e-6f);
+    const UiQuad& middle = sliced.Quads()[4];
+    EXPECT_NEAR(middle.corners[2].x - middle.corners[0].x, 400.0f - 16.0f, Tolerance);
+
+    button->SetType(Image::Type::Simple);
+    button->SetPreserveAspect(true);
+    const UiMesh& simple = button->GetMesh();
+    ASSERT_EQ(simple.Quads().size(), 1u);
+    // A 2:1 sprite in a 4:1 rectangle: full height, 200 wide, centred.
+    EXPECT_NEAR(simple.Quads()[0].corners[0].x, -100.0f, Tolerance);
+    EXPECT_NEAR(simple.Quads()[0].corners[2].x, 100.0f, Tolerance);
+    EXPECT_NEAR(simple.Quads()[0].corners[2].y, 50.0f, Tolerance);
+
+    button->SetNativeSize();
+    EXPECT_EQ(button->GetRectTransform().GetSizeDelta(), (Vector2{64, 32}));
+}
+
+TEST(RawImage, SamplesItsUvRectOfTheTexture)
+{
+    UiRig rig;
+    RawImage* icon = MakeRect(rig.Root(), "icon", {300, 300})->GetGameObject().AddComponent<RawImage>();
+    auto texture = std::make_shared<Texture2D>(8, 8);
+    icon->SetTexture(texture);
+    icon->SetUvRect({0.25f, 0.5f, 0.5f, 0.5f});
+    const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.quads.size(), 1u);
+    EXPECT_EQ(list.quads[0].uv, (Rect{0.25f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(list.runs[0].texture.texture, texture);
+}
+
+TEST(CanvasDrawing, TheRendererDrawsTheCanvasInItsOverlayPass)
+{
+    UiRig rig;
+    Coloured(rig.Root(), "a", Color::red);
+    Coloured(rig.Root(), "b", Color::green, {100, 100}, {200, 0});
+    Text* label = MakeRect(rig.Root(), "label", {400, 100})->GetGameObject().AddComponent<Text>();
+    label->SetText("abc");
+    auto backend = std::make_unique<NullBackend>();
+    const NullBackend& drawn = *backend;   // kept by the renderer until the end of the test
+    Renderer::SetBackend(std::move(backend));
+    rig.platform.Step();
+    EXPECT_EQ(drawn.QuadsThisFrame(), 2 + 3);
+    EXPECT_EQ(Renderer::LastFrameStats().quads, 5);
+    Renderer::SetBackend(nullptr);
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestRig.h"
+
+namespace {
+// A 108 x 192 offscreen screen: the 1080 x 1920 canvas at a tenth of a pixel per unit.
+class UiPixels : public ::testing::Test {
+protected:
+    static constexpr int Width = 108;
+    static constexpr int Height = 192;
+
+    void SetUp() override
+    {
+        SdlPlatformOptions options;
+        options.widthPixels = Width;
+        options.heightPixels = Height;
+        options.headless = true;
+        m_platform = std::make_unique<SdlPlatform>(options);
+        if (!m_platform->IsReady()) GTEST_SKIP() << "no GLES 3 context can be made here";
+        GameObject* object = GameObject::Create("Canvas");
+        object->AddComponent<RectTransform>();
+        m_canvas = object->AddComponent<Canvas>();
+        object->AddComponent<CanvasScaler>();
+    }
+
+    void TearDown() override { m_platform.reset(); }
+
+    Color32 PixelAfterFrame(int x, int y)
+    {
+        if (!m_screen) {
+            m_platform->Step();
+            m_screen = std::make_shared<Texture2D>(Width, Height);
+            RenderTexture::SetActive(nullptr);
+            EXPECT_TRUE(RenderTexture::ReadPixels(*m_screen, Rect{0, 0, Width, Height}, 0, 0));
+        }
+        return m_screen->GetPixel32(x, y);
+    }
+
+    Image* Filled(Transform& parent, Color colour, Vector2 size, Vector2 position = {})
+    {
+        Image* image = MakeImage(parent, "image", size, position);
+        image->SetColor(colour);
+        return image;
+    }
+
+    std::unique_ptr<SdlPlatform> m_platform;
+    Canvas* m_canvas = nullptr;
+    std::shared_ptr<Texture2D> m_screen;
+};
+
+bool IsColour(Color32 pixel, Color32 expected)
+{
+    auto close = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+    return close(pixel.r, expected.r) && close(pixel.g, expected.g) && close(pixel.b, expected.b);
+}
+}  // namespace
+
+TEST_F(UiPixels, ImagesCoverTheirRectanglesInDrawingOrder)
+{
+    Transform& root = m_canvas->GetRectTransform();
+    Filled(root, Color::blue, {1080, 1920});
+    Filled(root, Color::red, {400, 200}, {-200, 300});   // pixels 14..54 x 116..136
+    EXPECT_TRUE(IsColour(PixelAfterFrame(20, 120), {255, 0, 0}));
+    EXPECT_TRUE(IsColour(PixelAfterFrame(60, 120), {0, 0, 255}));
+    EXPECT_TRUE(IsColour(PixelAfterFrame(20, 112), {0, 0, 255}));
+}
+
+TEST_F(UiPixels, RectMaskClipsTheDrawing)
+{
+    Transform& root = m_canvas->GetRectTransform();
+    Filled(root, Color::blue, {1080, 1920});
+    RectTransform* viewport = MakeRect(root, "viewport", {400, 400});   // pixels 34..74 x 76..116
+    viewport->GetGameObject().AddComponent<RectMask2D>();
+    Filled(*viewport, Color::green, {1080, 1920});
+    EXPECT_TRUE(IsColour(PixelAfterFrame(54, 96), {0, 255, 0}));
+    EXPECT_TRUE(IsColour(PixelAfterFrame(36, 78), {0, 255, 0}));
+    EXPECT_TRUE(IsColour(PixelAfterFrame(30, 96), {0, 0, 255}));
+    EXPECT_TRUE(IsColour(PixelAfterFrame(54, 120), {0, 0, 255}));
+}
+
+TEST_F(UiPixels, TextDrawsItsGlyphsInItsColour)
+{
+    Transform& root = m_canvas->GetRectTransform();
+    Filled(root, Color::black, {1080, 1920});
+    Text* label = MakeRect(root, "label", {1000, 600})->GetGameObject().AddComponent<Text>();
+    label->SetText("I");   // a bar down the middle of the rectangle
+    label->SetFontSize(500);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetColor(Color::yellow);
+    EXPECT_TRUE(IsColour(PixelAfterFrame(54, 96), Color::yellow.ToColor32()));
+    EXPECT_TRUE(IsColour(PixelAfterFrame(20, 96), {0, 0, 0}));
+}
