@@ -9,7 +9,9 @@
 #include "engine/core/Screen.h"
 #include "engine/device/DesktopScreenInfo.h"
 #include "engine/device/Device.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "src/data/AppPathsConfig.h"
 
 namespace {
@@ -36,10 +38,25 @@ bool StartGame(const GameOptions& options)
 
 int RunGame(const GameOptions& options)
 {
-    HeadlessPlatform platform(options.widthPixels, options.heightPixels);
-    if (!StartGame(options)) return 1;
-    const int frames = options.frames >= 0 ? options.frames : DefaultHeadlessFrames;
-    for (int frame = 0; frame < frames && !Engine::IsQuitRequested(); ++frame) platform.Step();
-    Log::Info("mondrake: ran " + std::to_string(frames) + " frames");
-    return 0;
+    // A headless run has no one to listen, and CI has no sound device.
+    if (options.headless) Audio::UseSilent();
+    SdlPlatformOptions platformOptions;
+    platformOptions.widthPixels = options.widthPixels;
+    platformOptions.heightPixels = options.heightPixels;
+    platformOptions.headless = options.headless;
+    platformOptions.dpi = options.dpi;
+    int status = 0;
+    {
+        SdlPlatform platform(platformOptions);
+        if (!platform.IsReady()) {
+            Log::Error("mondrake: no window or GL context could be made; nothing is drawn");
+            return 1;
+        }
+        if (!StartGame(options)) return 1;
+        const int frames = platform.Run(options.frames >= 0 ? options.frames : (options.headless ? DefaultHeadlessFrames : -1));
+        Log::Info("mondrake: ran " + std::to_string(frames) + " frames");
+        if (!options.screenshotPath.empty() && !platform.Screenshot(options.screenshotPath)) status = 1;
+    }
+    Audio::Shutdown();
+    return status;
 }

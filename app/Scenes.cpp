@@ -13,6 +13,10 @@
 #include "src/data/ServerConnector.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/services/AudioManager.h"
+#include "src/services/BackgroundMusic.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 namespace {
 std::string ReadLocalizationDocument()
@@ -36,6 +40,23 @@ void BuildFirstScene()
     MainManager* main = root->AddComponent<MainManager>();
     main->localization = ReadLocalizationDocument();
     // FilterManager and FreeImageSaver join the root here once the photo subsystem has them.
+
+    // Effects and music each take the audio source on their own object; both outlive scene loads.
+    const std::string sounds = Folders::PackagePath() + "/sounds/";
+    GameObject* effects = GameObject::Create("AudioManager");
+    effects->AddComponent<AudioSource>();
+    AudioManager* audio = effects->AddComponent<AudioManager>();
+    audio->m_clickClip = AudioClip::Load(sounds + "click.wav");
+    audio->m_bombClip = AudioClip::Load(sounds + "bomb.wav");
+    audio->m_wandClip = AudioClip::Load(sounds + "wand.wav");
+    audio->m_completeClip = AudioClip::Load(sounds + "complete_color.wav");
+    audio->m_victoryClip = AudioClip::Load(sounds + "victory.wav");
+    audio->m_colorClip = AudioClip::Load(sounds + "paint.wav");
+    GameObject* music = GameObject::Create("BackgroundMusic");
+    music->AddComponent<AudioSource>();
+    music->AddComponent<BackgroundMusic>()->m_audioTracks = {AudioClip::Load(sounds + "music_menu.ogg"),
+                                                             AudioClip::Load(sounds + "music_game1.ogg"),
+                                                             AudioClip::Load(sounds + "music_game2.ogg")};
 }
 
 void BuildLibraryScene()
