@@ -1,8 +1,8 @@
 #include "engine/platform/sdl/SdlInput.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/input/Input.h"
+
+#include <SDL2/SDL.h>
 
 namespace {
 constexpr int MouseFinger = 0;

@@ -1,5 +1,22 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include "engine/device/DesktopGallery.h"
+#include "engine/device/Device.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/device/DesktopGallery.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/io/Files.h"
+#include "engine/io/PngCodec.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlBackend.h"
+
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -8,17 +25,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
-#include "engine/io/Files.h"
-#include "engine/io/PngCodec.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/gl/GlBackend.h"
 
 namespace {
 // A slow frame (a breakpoint, a stall) advances the game by this much at most.
@@ -88,8 +94,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (m_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // No high-density request: the size asked for is the size in pixels.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (m_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 m_options.widthPixels, m_options.heightPixels, flags);
     if (!m_window) {
@@ -196,6 +202,7 @@ bool SdlPlatform::Step()
     const auto frameStart = std::chrono::steady_clock::now();
     PumpEvents();
     if (m_quitting) return false;
+    DeliverDroppedFiles();
 
     double seconds = HeadlessFrameSeconds;
     if (!m_headless) {
@@ -210,6 +217,16 @@ bool SdlPlatform::Step()
     if (Engine::IsQuitRequested()) m_quitting = true;
     Pace(frameStart);
     return !m_quitting;
+}
+
+void SdlPlatform::DeliverDroppedFiles()
+{
+    // A picture dropped on the window answers the gallery pick under way, if any.
+    for (const std::string& path : Input::TakeDroppedFiles()) {
+        auto* gallery = dynamic_cast<DesktopGallery*>(&Device::Gallery());
+        if (!gallery || !gallery->DeliverDroppedFile(path))
+            Log::Info("platform: \"" + path + "\" was dropped with no picture asked for; it is ignored");
+    }
 }
 
 int SdlPlatform::Run(int frames)

@@ -51,6 +51,7 @@ public:
 
 private:
     void HandleWindowEvent(int windowEvent);
+    void DeliverDroppedFiles();
     void RefreshSize();
     void SetPaused(bool paused);
     void Pace(std::chrono::steady_clock::time_point frameStart);

@@ -1,23 +1,25 @@
-#include <gtest/gtest.h>
-
-#include <SDL2/SDL.h>
-
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/device/DesktopGallery.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/io/PngCodec.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "tests/support/TempDir.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr int Width = 200;
@@ -146,8 +148,11 @@ TEST_F(SdlPlatformTest, CtrlDragPinchesWithAFingerMirroredThroughTheCentre)
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
-TEST_F(SdlPlatformTest, WheelEscapeAndDroppedFilesReachTheInput)
+TEST_F(SdlPlatformTest, WheelEscapeAndADroppedPictureReachTheGame)
 {
+    Device::SetGallery(std::make_unique<DesktopGallery>());
+    std::optional<std::string> picked;
+    Device::Gallery().PickImage("Pick a picture", "image/*", [&](std::optional<std::string> path) { picked = path; });
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 2;
@@ -162,7 +167,7 @@ TEST_F(SdlPlatformTest, WheelEscapeAndDroppedFilesReachTheInput)
 
     EXPECT_FLOAT_EQ(Input::MouseScrollDelta(), 2.0f);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
-    EXPECT_EQ(Input::TakeDroppedFiles(), std::vector<std::string>{"/tmp/picture.png"});
+    EXPECT_EQ(picked, std::optional<std::string>("/tmp/picture.png")) << "the drop answers the pick under way";
     Key(SDL_KEYUP, SDLK_ESCAPE);
     m_platform->Step();
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
