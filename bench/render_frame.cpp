@@ -2,13 +2,6 @@
 // empty cleared frame, a voxel model of 50 000 instanced cubes, and a screen
 // of textured quads in layers as the 2D picture draws. Each loaded frame is
 // reported as a ratio to the empty frame of the same run ("x_empty").
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cmath>
-#include <memory>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -19,6 +12,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 constexpr int ScreenWidth = 1080;

@@ -1,13 +1,13 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 std::vector<Camera*>& Registry()

@@ -1,9 +1,9 @@
 #include "engine/render/Layers.h"
 
+#include "engine/core/Log.h"
+
 #include <array>
 #include <set>
-
-#include "engine/core/Log.h"
 
 namespace {
 constexpr int FirstUserLayer = 8;

@@ -1,11 +1,11 @@
 #include "engine/render/Material.h"
 
-#include <bit>
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureArray.h"
+
+#include <bit>
+#include <string>
 
 namespace {
 // A texture's scale and offset live under "<name>_ST", as the shaders read them.

@@ -4,6 +4,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+
 void MeshRenderer::CollectDraws(DrawCollector& collector, const DrawView& /*view*/)
 {
     if (!m_mesh || sharedMaterials().empty()) return;

@@ -1,9 +1,9 @@
 #include "engine/render/NullRenderer.h"
 
-#include <memory>
-
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+
+#include <memory>
 
 void NullBackend::BeginFrame(int /*screenWidth*/, int /*screenHeight*/)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     static const std::vector<RenderComponent*>& Enabled();
 
 protected:
+    // They make the component known to the renderer and forget it again:
+    // overrides call them first.
     void OnEnable() override;
     void OnDisable() override;
     const MaterialPropertyBlock* BlockOrNone() const { return m_block.IsEmpty() ? nullptr : &m_block; }

@@ -1,10 +1,10 @@
 #include "engine/render/RenderTexture.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+
+#include <cmath>
 
 namespace {
 std::weak_ptr<RenderTexture> s_active;

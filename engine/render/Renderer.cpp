@@ -1,9 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,6 +12,10 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 struct OverlayDrawer {

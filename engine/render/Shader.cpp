@@ -1,13 +1,13 @@
 #include "engine/render/Shader.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/Folders.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
-
-#include "engine/core/Log.h"
-#include "engine/io/Folders.h"
 
 namespace {
 std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Registry()

@@ -1,12 +1,12 @@
 #include "engine/render/ShaderFile.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Shader.h"
+
 #include <array>
 #include <charconv>
 #include <span>
 #include <utility>
-
-#include "engine/core/Log.h"
-#include "engine/render/Shader.h"
 
 namespace {
 constexpr std::size_t MaxInstancedValues = 7;   // attribute slots 8 to 14

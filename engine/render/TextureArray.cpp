@@ -1,8 +1,8 @@
 #include "engine/render/TextureArray.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
+
+#include <string>
 
 bool TextureArray::Fits(const std::shared_ptr<Texture2D>& layer, const char* operation) const
 {

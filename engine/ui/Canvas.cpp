@@ -1,12 +1,12 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace {
 std::vector<Handle<Canvas>>& Enabled()
@@ -33,6 +33,7 @@ void Canvas::Awake()
 void Canvas::OnEnable()
 {
     m_enableOrder = s_nextEnableOrder++;
+    std::erase_if(Enabled(), [](const Handle<Canvas>& h) { return !h.IsAlive(); });
     Enabled().emplace_back(this);
     RefreshScreenSize();
 }
@@ -71,6 +72,13 @@ RectTransform& Canvas::GetRectTransform() const { return EnsureRectTransform(Get
 
 Vector2 Canvas::GetSize() const
 {
+    // A root canvas's size follows from the screen, also before the canvas
+    // woke and sized its rectangle (while a scene is still being built).
+    if (IsRootCanvas()) {
+        const float scale = GetScaleFactor();
+        return {static_cast<float>(std::max(Screen::Width(), 0)) / scale,
+                static_cast<float>(std::max(Screen::Height(), 0)) / scale};
+    }
     const Rect rect = GetRectTransform().GetRect();
     return {rect.width, rect.height};
 }

@@ -33,7 +33,9 @@ public:
     bool IsRootCanvas() const;
     Canvas* GetRootCanvas();
     RectTransform& GetRectTransform() const;
-    // The canvas rectangle's width and height in canvas units.
+    // The canvas rectangle's width and height in canvas units. Right for a
+    // root canvas also while its scene is being built, before the rectangle
+    // itself is sized (when the canvas wakes).
     Vector2 GetSize() const;
 
     // Brings a root canvas's rectangle in line with the screen size and the

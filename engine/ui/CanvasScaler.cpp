@@ -1,9 +1,9 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/ui/Canvas.h"
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screenPixels) const
 {

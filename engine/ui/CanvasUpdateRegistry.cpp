@@ -1,9 +1,8 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 
-#include <cmath>
-
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalker.h"
@@ -12,8 +11,27 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <cmath>
+
 namespace {
 bool s_hooked = false;
+
+// The draw phase updates once, whether the frame hook or the renderer's
+// overlay pass comes first.
+struct FrameStamp {
+    std::int64_t frame = -1;
+    double seconds = -1.0;
+    bool IsNow() const { return frame == Time::FrameCount() && seconds == Time::UnscaledSinceStart(); }
+    void SetNow() { *this = {Time::FrameCount(), Time::UnscaledSinceStart()}; }
+};
+FrameStamp s_drawPhaseUpdate;
+
+void UpdateOnceInDrawPhase()
+{
+    if (s_drawPhaseUpdate.IsNow()) return;
+    CanvasUpdateRegistry::PerformUpdate();
+    s_drawPhaseUpdate.SetNow();
+}
 
 PixelRect ToPixels(Rect rect)
 {
@@ -63,7 +81,7 @@ void CanvasUpdateRegistry::EnsureFrameHook()
 {
     if (s_hooked) return;
     s_hooked = true;
-    FrameHooks::Add(FramePhase::Draw, [] { PerformUpdate(); });
+    FrameHooks::Add(FramePhase::Draw, [] { UpdateOnceInDrawPhase(); });
     Renderer::AddOverlayDrawer([] { Draw(); });
 }
 
@@ -88,7 +106,7 @@ UiDrawList CanvasUpdateRegistry::BuildDrawList()
 
 void CanvasUpdateRegistry::Draw()
 {
-    PerformUpdate();
+    UpdateOnceInDrawPhase();
     const UiDrawList list = BuildDrawList();
     for (const UiDrawList::Run& run : list.runs) {
         QuadStyle style;

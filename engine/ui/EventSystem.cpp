@@ -1,7 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include <algorithm>
-
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +7,8 @@
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int MousePointerId = -1;
@@ -22,8 +22,12 @@ std::vector<Handle<EventSystem>>& Enabled()
 
 void EventSystem::OnEnable()
 {
+    std::erase_if(Enabled(), [](const Handle<EventSystem>& h) { return !h.IsAlive(); });
     Enabled().emplace_back(this);
     if (!current.IsAlive()) current = this;
+    m_ignoredFingers.clear();
+    for (const Touch& touch : Input::Touches())
+        if (touch.phase != TouchPhase::Began) m_ignoredFingers.insert(touch.fingerId);
     CanvasUpdateRegistry::EnsureFrameHook();
 }
 
@@ -103,11 +107,19 @@ GameObject* EventSystem::Raycast(PointerEventData& data)
 
 void EventSystem::ProcessTouch(const Touch& touch)
 {
-    const bool pressed = touch.phase == TouchPhase::Began;
+    bool pressed = touch.phase == TouchPhase::Began;
     const bool released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+    if (pressed) {
+        m_ignoredFingers.erase(touch.fingerId);
+    } else if (m_ignoredFingers.contains(touch.fingerId)) {
+        if (released) m_ignoredFingers.erase(touch.fingerId);
+        return;
+    }
     auto found = m_pointers.find(touch.fingerId);
     if (found == m_pointers.end()) {
-        if (!pressed) return;   // the finger went down while the system was off
+        // Down and up between two frames: the frame sees only the end.
+        if (touch.phase != TouchPhase::Ended && !pressed) return;
+        pressed = true;
         found = m_pointers.emplace(touch.fingerId, std::make_shared<PointerEventData>()).first;
     }
     const std::shared_ptr<PointerEventData> data = found->second;
@@ -117,9 +129,11 @@ void EventSystem::ProcessTouch(const Touch& touch)
     data->scrollDelta = {};
     data->delta = pressed ? Vector2{} : touch.position - data->position;
     data->position = touch.position;
-    GameObject* over = Raycast(*data);
+    // Weak: a handler may destroy the object under the finger.
+    const Handle<GameObject> over = Raycast(*data);
 
     if (pressed) Press(*data, over);
+    if (!IsActiveAndEnabled()) return;   // the press switched the system off
     if (released) {
         Release(*data, over, touch.phase == TouchPhase::Canceled);
         m_pointers.erase(touch.fingerId);
@@ -146,9 +160,10 @@ void EventSystem::ProcessMouse()
     data->scrollDelta = {};
     data->delta = pressed ? Vector2{} : position - data->position;
     data->position = position;
-    GameObject* over = Raycast(*data);
+    const Handle<GameObject> over = Raycast(*data);
 
     if (pressed) Press(*data, over);
+    if (!IsActiveAndEnabled()) return;
     if (released || !Input::GetMouseButton(0)) {
         Release(*data, over, false);
         m_pointers.erase(MousePointerId);
@@ -170,7 +185,7 @@ void EventSystem::ProcessScroll()
     ExecuteEvents::ExecuteHierarchy(over, data, &IScrollHandler::OnScroll);
 }
 
-void EventSystem::Press(PointerEventData& data, GameObject* over)
+void EventSystem::Press(PointerEventData& data, const Handle<GameObject>& over)
 {
     data.eligibleForClick = true;
     data.delta = {};
@@ -180,24 +195,29 @@ void EventSystem::Press(PointerEventData& data, GameObject* over)
     data.pointerPressRaycast = data.pointerCurrentRaycast;
     data.pointerEnter = over;
 
-    GameObject* pressHandler = ExecuteEvents::ExecuteHierarchy(over, data, &IPointerDownHandler::OnPointerDown);
-    if (!pressHandler) pressHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    // Handlers run in between: every object is read again through its handle.
+    Handle<GameObject> pressHandler = ExecuteEvents::GetEventHandler<IPointerDownHandler>(over.Get());
+    if (pressHandler) {
+        ExecuteEvents::Execute(pressHandler.Get(), data, &IPointerDownHandler::OnPointerDown);
+    } else {
+        pressHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
+    }
     data.pointerPress = pressHandler;
     data.rawPointerPress = over;
     data.clickTime = Time::UnscaledSinceStart();
     data.clickCount = 1;
 
-    data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+    data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.Get());
     if (GameObject* drag = data.pointerDrag.Get())
         ExecuteEvents::Execute(drag, data, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
-void EventSystem::Release(PointerEventData& data, GameObject* over, bool canceled)
+void EventSystem::Release(PointerEventData& data, const Handle<GameObject>& over, bool canceled)
 {
     ExecuteEvents::Execute(data.pointerPress.Get(), data, &IPointerUpHandler::OnPointerUp);
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    const Handle<GameObject> clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
     GameObject* pressed = data.pointerPress.Get();
-    if (!canceled && pressed && pressed == clickHandler && data.eligibleForClick)
+    if (!canceled && pressed && pressed == clickHandler.Get() && data.eligibleForClick)
         ExecuteEvents::Execute(pressed, data, &IPointerClickHandler::OnPointerClick);
     data.eligibleForClick = false;
     data.pointerPress = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,10 @@ struct Touch;
 //
 // Only EventSystem::current works: the first one enabled. Disabling it (the
 // game does when it goes to the background) forgets every pointer without
-// sending anything, so a touch held over a pause is no tap after it.
+// sending anything, and fingers already down when it is enabled again are
+// ignored until they lift, so a touch held over a pause is no tap after it.
+// A finger that goes down and up within one frame is a press and a release
+// in that frame.
 class EventSystem : public Component {
 public:
     static inline Handle<EventSystem> current;
@@ -50,12 +54,13 @@ private:
     void ProcessTouch(const Touch& touch);
     void ProcessMouse();
     void ProcessScroll();
-    void Press(PointerEventData& data, GameObject* over);
-    void Release(PointerEventData& data, GameObject* over, bool canceled);
+    void Press(PointerEventData& data, const Handle<GameObject>& over);
+    void Release(PointerEventData& data, const Handle<GameObject>& over, bool canceled);
     void Drag(PointerEventData& data);
     GameObject* Raycast(PointerEventData& data);
 
     int m_pixelDragThreshold = 10;
     // Shared, so a handler that disables the system mid-event leaves valid data behind.
     std::map<int, std::shared_ptr<PointerEventData>> m_pointers;
+    std::set<int> m_ignoredFingers;   // down before the system was enabled
 };

@@ -1,20 +1,20 @@
 #include "engine/ui/Font.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "engine/core/Log.h"
 #include "engine/io/Folders.h"
 #include "engine/render/Texture2D.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 namespace {
 constexpr int FirstAtlasSide = 512;
 constexpr int LargestAtlasSide = 4096;
-constexpr int LargestPixelSize = 512;
+constexpr int LargestPixelSize = 1024;
 constexpr int GlyphPadding = 1;   // texels between glyphs, so bilinear sampling never bleeds
 
 // One FreeType library for every face; the last face to go frees it.

@@ -11,6 +11,12 @@ RectTransform& Graphic::GetRectTransform() const { return EnsureRectTransform(Ge
 
 Canvas* Graphic::GetCanvas() const { return Canvas::FindFor(GetGameObject()); }
 
+void Graphic::OnDisable()
+{
+    m_depth = -1;   // walks skip inactive objects, so nothing else would reset it
+    SetLayoutDirty();
+}
+
 void Graphic::SetLayoutDirty()
 {
     if (GetGameObject().IsActiveInHierarchy()) LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());

@@ -53,7 +53,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override { SetAllDirty(); }
-    void OnDisable() override { SetLayoutDirty(); }
+    void OnDisable() override;
 
     // Fills the mesh for a rectangle; the default is the rectangle in flat colour.
     virtual void OnPopulateMesh(UiMesh& mesh, Rect rect) const;

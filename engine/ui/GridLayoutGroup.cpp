@@ -1,10 +1,10 @@
 #include "engine/ui/GridLayoutGroup.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
-
-#include "engine/ui/RectTransform.h"
 
 namespace {
 int CeilDiv(int a, int b) { return b > 0 ? a / b + (a % b > 0 ? 1 : 0) : a; }

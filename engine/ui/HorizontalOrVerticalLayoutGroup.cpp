@@ -1,9 +1,9 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 
-#include <algorithm>
-
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace {
 RectTransform::Axis AxisOf(int axis) { return axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical; }

@@ -1,11 +1,11 @@
 #include "engine/ui/LayoutGroup.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/ComponentCast.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace {
 std::vector<Handle<LayoutGroup>>& Enabled()
@@ -37,6 +37,7 @@ void LayoutGroup::SetDirty()
 
 void LayoutGroup::OnEnable()
 {
+    std::erase_if(Enabled(), [](const Handle<LayoutGroup>& h) { return !h.IsAlive(); });
     Enabled().emplace_back(this);
     SetDirty();
 }

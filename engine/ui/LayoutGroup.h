@@ -23,7 +23,7 @@ struct RectOffset {
 // from the group's top-left corner: their anchors go to (0, 1).
 //
 // A group notices by itself when its children or its own size change (checked
-// once a frame before drawing); setters mark it at once.
+// before input is handled and before drawing); setters mark it at once.
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup {
 public:
     RectOffset GetPadding() const { return m_padding; }

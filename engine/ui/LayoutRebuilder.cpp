@@ -1,12 +1,12 @@
 #include "engine/ui/LayoutRebuilder.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/ComponentCast.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 std::vector<Handle<RectTransform>>& Marked()

@@ -1,11 +1,11 @@
 #include "engine/ui/LayoutUtility.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/ComponentCast.h"
 #include "engine/ui/ILayoutElement.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 template <typename Getter>

@@ -1,10 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
-#include <cmath>
-#include <limits>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/ComponentCast.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 float Unclamped(float a, float b, float t) { return a + (b - a) * t; }
@@ -131,16 +131,19 @@ void RectTransform::OnParentChanged()
 
 void RectTransform::SetAnchorMin(Vector2 anchor)
 {
+    if (anchor == m_anchorMin) return;
     ChangeRect([&] { m_anchorMin = anchor; });
 }
 
 void RectTransform::SetAnchorMax(Vector2 anchor)
 {
+    if (anchor == m_anchorMax) return;
     ChangeRect([&] { m_anchorMax = anchor; });
 }
 
 void RectTransform::SetAnchors(Vector2 anchorMin, Vector2 anchorMax)
 {
+    if (anchorMin == m_anchorMin && anchorMax == m_anchorMax) return;
     ChangeRect([&] {
         m_anchorMin = anchorMin;
         m_anchorMax = anchorMax;
@@ -149,6 +152,7 @@ void RectTransform::SetAnchors(Vector2 anchorMin, Vector2 anchorMax)
 
 void RectTransform::SetPivot(Vector2 pivot)
 {
+    if (pivot == m_pivot) return;
     ChangeRect([&] { m_pivot = pivot; });
 }
 

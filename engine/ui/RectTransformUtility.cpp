@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransformUtility.h"
 
-#include <cmath>
-
 #include "engine/ui/RectTransform.h"
+
+#include <cmath>
 
 namespace RectTransformUtility {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Sprite.h"
 
-#include <algorithm>
-
 #include "engine/render/Texture2D.h"
+
+#include <algorithm>
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
                                        Vector4 border)

@@ -1,10 +1,5 @@
 #include "engine/render/gl/GlBackend.h"
 
-#include <GLES3/gl3.h>
-
-#include <algorithm>
-#include <cstring>
-
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -16,6 +11,11 @@
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTexture.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr const char* FallbackShaderName = "Unlit/Texture";
@@ -174,11 +174,7 @@ GlBackend::~GlBackend()
     m_life.reset();
 }
 
-const GlProgram& GlBackend::Fallback()
-{
-    const GlProgram& file = ProgramFor(*Shader::Find(FallbackShaderName));
-    return file;
-}
+const GlProgram& GlBackend::Fallback() { return ProgramFor(*Shader::Find(FallbackShaderName)); }
 
 const GlProgram& GlBackend::ProgramFor(const Shader& shader)
 {

@@ -1,13 +1,13 @@
 #include "engine/render/gl/GlMesh.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/GlProgram.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstring>
 #include <string>
-
-#include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/gl/GlProgram.h"
 
 namespace {
 std::shared_ptr<void> Own(GlMesh* mesh)

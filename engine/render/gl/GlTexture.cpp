@@ -1,13 +1,13 @@
 #include "engine/render/gl/GlTexture.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureArray.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <string>
-
-#include "engine/core/Log.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/TextureArray.h"
 
 namespace {
 template <typename T>
@@ -90,6 +90,20 @@ GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
     }
     const bool sizeChanged = gl->width != texture.width() || gl->height != texture.height();
     if (gl->version == texture.Version() && !sizeChanged && gl->mipmaps == texture.HasMipmaps()) return gl;
+    static const GLint maxSide = [] {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        return side;
+    }();
+    if (texture.width() > maxSide || texture.height() > maxSide) {
+        if (!gl->reportedTooLarge)
+            Log::Error("render: texture \"" + texture.name + "\" of " + std::to_string(texture.width()) + " x " +
+                       std::to_string(texture.height()) + " is larger than the GPU takes (" + std::to_string(maxSide) +
+                       " a side); it shows as black");
+        gl->reportedTooLarge = true;
+        gl->version = texture.Version();
+        return gl;
+    }
 
     glBindTexture(GL_TEXTURE_2D, gl->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

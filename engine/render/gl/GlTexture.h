@@ -19,6 +19,7 @@ struct GlTexture {
     int width = 0, height = 0;
     bool mipmaps = false;
     int appliedFilter = -1, appliedWrap = -1;   // sampler state last given to GL
+    bool reportedTooLarge = false;
 };
 
 // The GPU side of a TextureArray.

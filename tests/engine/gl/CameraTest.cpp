@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f)

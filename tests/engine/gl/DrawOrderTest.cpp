@@ -1,12 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
@@ -18,6 +11,13 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "tests/support/QuietLog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 // The null backend, drawing in every frame's Draw phase; no GPU needed.
@@ -176,10 +176,8 @@ TEST_F(DrawOrder, DestroyedRenderersAreNotDrawnAgain)
 TEST_F(DrawOrder, QuadsOutsideADrawerAreDroppedAndInsideAreDrawn)
 {
     MakeCamera("Camera");
-    LogCapture log;
-    Log::SetEcho(false);
+    QuietLog log;
     EXPECT_FALSE(Renderer::DrawQuad(Renderer::RectQuad({0, 0, 10, 10})));
-    Log::SetEcho(true);
     EXPECT_TRUE(log.Contains("outside a drawer"));
 
     int cameraDrawerCalls = 0;

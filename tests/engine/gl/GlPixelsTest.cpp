@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <memory>
-#include <vector>
-
-#include "engine/core/Log.h"
 #include "engine/io/Folders.h"
 #include "engine/io/JpegCodec.h"
 #include "engine/render/Layers.h"
@@ -13,7 +5,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureArray.h"
 #include "tests/engine/gl/GlTest.h"
+#include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 constexpr Color32 Red{255, 0, 0, 255};
@@ -306,8 +306,7 @@ TEST_F(GlPixels, BrokenShaderIsReportedOnceAndDrawsAsUnlitTexture)
     const std::string previousPackage = Folders::PackagePath();
     Folders::SetPackagePath(package.Path().string());
     Shader::ReloadAll();
-    LogCapture log;
-    Log::SetEcho(false);
+    QuietLog log;
 
     OrthoCamera(1.0f);
     auto material = std::make_shared<Material>(Shader::Find("Test/Broken"));
@@ -318,8 +317,6 @@ TEST_F(GlPixels, BrokenShaderIsReportedOnceAndDrawsAsUnlitTexture)
     Quad({0, 0.75f, 0}, 0.25f, missing, "Missing");
     DrawAndReadScreen();
     const auto screen = DrawAndReadScreen();
-
-    Log::SetEcho(true);
     EXPECT_TRUE(Near(screen->GetPixel32(32, 32), Green));
     EXPECT_TRUE(Near(screen->GetPixel32(32, 56), Blue));
     EXPECT_EQ(log.Count("shader \"Test/Broken\""), 1);
@@ -331,8 +328,7 @@ TEST_F(GlPixels, BrokenShaderIsReportedOnceAndDrawsAsUnlitTexture)
 
 TEST_F(GlPixels, MeshWithAnIndexOutOfRangeIsSkippedAndTheRestDraws)
 {
-    LogCapture log;
-    Log::SetEcho(false);
+    QuietLog log;
     OrthoCamera(1.0f);
     MeshRenderer* broken = Quad({0, 0, 0}, 1.0f, Unlit(SolidTexture(Red)), "Broken");
     auto bad = std::make_shared<Mesh>();
@@ -343,7 +339,6 @@ TEST_F(GlPixels, MeshWithAnIndexOutOfRangeIsSkippedAndTheRestDraws)
     Quad({0, 0, 1}, 0.25f, Unlit(SolidTexture(Green)), "Good");
     DrawAndReadScreen();
     const auto screen = DrawAndReadScreen();
-    Log::SetEcho(true);
 
     EXPECT_TRUE(Near(screen->GetPixel32(32, 32), Green));
     EXPECT_EQ(log.Count("mesh \"bad\""), 1);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
-#include "engine/core/Log.h"
 #include "engine/render/Layers.h"
+#include "tests/support/QuietLog.h"
+
+#include <gtest/gtest.h>
 
 TEST(Layers, NamesMapToLayersAndMasks)
 {
@@ -23,8 +23,7 @@ TEST(Layers, NamesMapToLayersAndMasks)
 TEST(Layers, BadNamesAreRefusedAndSaidOnce)
 {
     LayerMask::ResetUserLayers();
-    LogCapture log;
-    Log::SetEcho(false);
+    QuietLog log;
     EXPECT_FALSE(LayerMask::SetLayerName(5, "Mine"));       // built in
     EXPECT_FALSE(LayerMask::SetLayerName(32, "Mine"));      // out of range
     EXPECT_FALSE(LayerMask::SetLayerName(9, "Water"));      // taken by another layer
@@ -33,7 +32,6 @@ TEST(Layers, BadNamesAreRefusedAndSaidOnce)
     EXPECT_EQ(LayerMask::GetMask({"Nowhere"}), 0);
     for (int i = 8; i < LayerMask::LayerCount; ++i) LayerMask::SetLayerName(i, "L" + std::to_string(i));
     EXPECT_EQ(LayerMask::AddLayer("OneTooMany"), -1);
-    Log::SetEcho(true);
 
     EXPECT_EQ(log.Count("\"Nowhere\""), 1);
     EXPECT_TRUE(log.Contains("no free layer"));

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 ParticleSystem* MakeSystem(Vector3 position)

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/QuietLog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(RenderTexture, SamplesRoundDownToWhatTargetsTake)
 {
@@ -30,10 +30,8 @@ TEST(RenderTexture, ReadPixelsOutsideTheSourceOrTheTextureReadsNothing)
         {{0, 0, 0, 8}, 0, 0},
         {{0, 0, 8, 8}, 10, 0},      // past the texture's edge
     };
-    LogCapture log;
-    Log::SetEcho(false);
+    QuietLog log;
     for (const auto& c : refused) EXPECT_FALSE(RenderTexture::ReadPixels(destination, c.source, c.x, c.y));
-    Log::SetEcho(true);
     EXPECT_EQ(log.Count("render: ReadPixels"), 4);
     EXPECT_EQ(destination.GetPixel32(0, 0), (Color32{1, 2, 3, 4}));
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-
-#include "engine/core/Log.h"
 #include "engine/io/Folders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderFile.h"
+#include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 TEST(ShaderFile, DirectivesSetStateAndPropertiesAndStagesKeepTheirLines)
 {
@@ -63,10 +63,8 @@ TEST(ShaderFile, AFaultyFileIsRefusedWithItsLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        LogCapture log;
-        Log::SetEcho(false);
+        QuietLog log;
         EXPECT_FALSE(ParseShaderFile(c.text, "Test/Faulty"));
-        Log::SetEcho(true);
         EXPECT_TRUE(log.Contains("\"Test/Faulty\"")) << (log.Lines().empty() ? "" : log.Lines().front().second);
         EXPECT_TRUE(log.Contains(c.says)) << (log.Lines().empty() ? "" : log.Lines().front().second);
     }

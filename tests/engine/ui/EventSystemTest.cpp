@@ -11,6 +11,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTestRig.h"
@@ -272,6 +273,33 @@ TEST(EventSystem, SwitchedOffItForgetsPressesAndSendsNothing)
     EXPECT_EQ(log, (Log{"button:down", "button:down", "button:up", "button:click"}));
 }
 
+TEST(EventSystem, AFingerHeldAcrossASwitchOffIsNoTapAfterIt)
+{
+    UiRig rig;
+    Log log;
+    Recording<ClickRecorder>(rig.Root(), "button", log);
+    rig.platform.Touch(0, TouchPhase::Began, Centre);
+    rig.platform.Step();
+    rig.events->SetEnabled(false);
+    rig.platform.Step();
+    rig.events->SetEnabled(true);   // back from the background, the finger still down
+    rig.platform.Step();
+    rig.platform.Touch(0, TouchPhase::Ended, Centre);
+    rig.platform.Step();
+    EXPECT_EQ(log, (Log{"button:down"}));
+}
+
+TEST(EventSystem, ATapWithinOneFrameStillClicks)
+{
+    UiRig rig;
+    Log log;
+    Recording<ClickRecorder>(rig.Root(), "button", log);
+    rig.platform.Touch(0, TouchPhase::Began, Centre);
+    rig.platform.Touch(0, TouchPhase::Ended, Centre);
+    rig.platform.Step();
+    EXPECT_EQ(log, (Log{"button:down", "button:up", "button:click"}));
+}
+
 TEST(EventSystem, TheMouseIsAPointerWhenNoFingerIsDown)
 {
     UiRig rig;
@@ -373,4 +401,34 @@ TEST(Toggle, AClickFlipsItAndShowsTheMark)
     EXPECT_TRUE(mark->IsEnabled());
     toggle->SetIsOnWithoutNotify(false);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST(Slider, PressAndDragSetTheValueAlongTheTrack)
+{
+    UiRig rig;
+    Image* track = MakeImage(rig.Root(), "quality", {800, 60});   // pixels 70..470
+    auto* slider = track->GetGameObject().AddComponent<Slider>();
+    RectTransform* fill = RectTransform::Create("fill", &track->GetRectTransform());
+    fill->SetSizeDelta({0, 0});
+    slider->SetFillRect(fill);
+    slider->SetMinValue(0.5f);
+    slider->SetMaxValue(1.5f);
+    std::vector<float> values;
+    slider->onValueChanged.Subscribe([&](float v) { values.push_back(v); });
+
+    rig.platform.Touch(0, TouchPhase::Began, {170, 480});   // a quarter along
+    rig.platform.Step();
+    EXPECT_NEAR(slider->GetValue(), 0.75f, 1e-4f);
+    EXPECT_NEAR(fill->GetRect().width, 200.0f, 1e-2f);
+    rig.platform.Touch(0, TouchPhase::Moved, {600, 490});   // past the end
+    rig.platform.Step();
+    EXPECT_NEAR(slider->GetValue(), 1.5f, 1e-4f);
+    rig.platform.Touch(0, TouchPhase::Ended, {600, 490});
+    rig.platform.Step();
+    ASSERT_EQ(values.size(), 2u);
+
+    slider->SetWholeNumbers(true);
+    slider->SetMaxValue(10);
+    slider->SetValue(3.4f);
+    EXPECT_EQ(slider->GetValue(), 3.0f);
 }
