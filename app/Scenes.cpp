@@ -14,6 +14,8 @@
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
+#include "src/ui/kit/ActionSheetTemplate.h"
+#include "engine/core/Templates.h"
 #include "src/services/BackgroundMusic.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -40,6 +42,10 @@ void BuildFirstScene()
     MainManager* main = root->AddComponent<MainManager>();
     main->localization = ReadLocalizationDocument();
     // FilterManager and FreeImageSaver join the root here once the photo subsystem has them.
+
+    // The one action-sheet and question panel, kept across scene loads.
+    ActionSheetTemplate::Register();
+    Templates::Instantiate(ActionSheetTemplate::Name);
 
     // Effects and music each take the audio source on their own object; both outlive scene loads.
     const std::string sounds = Folders::PackagePath() + "/sounds/";

@@ -20,6 +20,7 @@
 #include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
@@ -142,7 +143,7 @@ Routine MainManager::StartWorkbookCoroutine(ImageInfo imageInfo, ImageOpenType i
         imageInfo, [imageInfo, imageOpenType, savedWorkData, badHandler](bool success,
                                                                           std::shared_ptr<CashImage3D> model) {
             if (!success) {
-                // DialogToolWrapper shows the no-internet dialog here once it exists.
+                DialogToolWrapper::ShowNoInternetDialog();
                 Log::Warning("core: model of \"" + imageInfo.IdText() + "\" could not be fetched; the library stays");
                 SystemExtends::SafeInvoke(badHandler);
                 return;

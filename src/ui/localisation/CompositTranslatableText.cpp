@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "src/ui/localisation/CompositeFormat.h"
+#include "src/ui/kit/BestFit.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
 #include <optional>
@@ -34,5 +35,6 @@ void CompositTranslatableText::Translate()
         else
             label->SetText(forceUpper ? CompositeFormat::ToUpper(*joined) : *joined);
     }
+    if (BestFit* fit = GetComponent<BestFit>()) fit->Refit();   // the new text may need another size
     label->SetEnabled(true);
 }

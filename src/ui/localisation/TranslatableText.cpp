@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Text.h"
+#include "src/ui/kit/BestFit.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
 void TranslatableText::Start()
@@ -23,6 +24,7 @@ void TranslatableText::Translate()
     // Off while the text changes, so the layout takes the new text in one go.
     label->SetEnabled(false);
     if (!label->GetText().empty()) label->SetText(LocalizationManager::Instance().GetString(label->GetText()));
+    if (BestFit* fit = GetComponent<BestFit>()) fit->Refit();   // the new text may need another size
     label->SetEnabled(true);
     // A fitted label takes its new width at once, not at the next layout pass,
     // so whatever is placed beside it this frame sees the right size.

@@ -1,0 +1,237 @@
+#include "src/ui/WindowManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "src/core/PrefabLoader.h"
+#include "src/services/AdsWrapper.h"
+#include "src/services/AnalyticsManager.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* MainMenuChild = "main_menu";
+constexpr const char* WorkbookChild = "workbook";
+constexpr const char* DailyArtTemplate = "daily_art";
+constexpr const char* TutorialTemplate = "tutorial_window_3d";
+constexpr const char* FilterTemplate = "filter_window";
+constexpr const char* ShareTemplate = "share_window";
+constexpr const char* SettingsTemplate = "settings_window";
+constexpr const char* HelpTemplate = "help_window";
+constexpr const char* CreationTemplate = "creation_window";
+
+void WarnNotBuilt(const char* windowClass, const std::string& source)
+{
+    Log::Warning(std::string("ui: ") + windowClass + " is not part of the game yet; \"" + source +
+                 "\" opens as a plain window and its caller gets none");
+}
+}  // namespace
+
+void WindowManager::Awake()
+{
+    s_instance = this;
+}
+
+Transform* WindowManager::UiParent() const
+{
+    if (Transform* parent = m_uiParent.Get()) return parent;
+    return &GetTransform();
+}
+
+BaseWindow* WindowManager::Top() const
+{
+    for (auto it = m_openedWindows.rbegin(); it != m_openedWindows.rend(); ++it)
+        if (BaseWindow* window = it->Get()) return window;
+    return nullptr;
+}
+
+void WindowManager::DropDeadEntries()
+{
+    std::erase_if(m_openedWindows, [](const Handle<BaseWindow>& entry) { return !entry.IsAlive(); });
+}
+
+int WindowManager::OpenedWindowsCount() const
+{
+    return static_cast<int>(
+        std::count_if(m_openedWindows.begin(), m_openedWindows.end(), [](const auto& entry) { return entry.IsAlive(); }));
+}
+
+bool WindowManager::BannerEnabled() const
+{
+    const BaseWindow* top = Top();
+    return top && top->EnableBanner();
+}
+
+MainMenu* WindowManager::GetMainMenu() const
+{
+    return nullptr;   // becomes the cached m_mainMenu as a MainMenu once the menu exists
+}
+
+void WindowManager::NotifyOpenedWindowsCountChanged()
+{
+    if (AdsWrapper* ads = AdsWrapper::Instance()) ads->OpenedWindowsCountChangedHandler();
+}
+
+void WindowManager::Push(BaseWindow& window, bool drawOnTop)
+{
+    DropDeadEntries();
+    m_openedWindows.emplace_back(&window);
+    if (drawOnTop) window.GetTransform().SetAsLastSibling();
+    NotifyOpenedWindowsCountChanged();
+    Canvas* canvas = m_canvas.Get();
+    if (!canvas) canvas = Canvas::FindFor(GetGameObject());
+    window.InitCanvas(canvas, true);
+    window.Open();
+}
+
+BaseWindow* WindowManager::OpenResident(const std::string& childName, Handle<BaseWindow>& cache, const char* windowClass)
+{
+    BaseWindow* window = cache.Get();
+    if (!window) {
+        Transform* child = UiParent()->Find(childName);
+        window = child ? child->GetGameObject().GetComponent<BaseWindow>() : nullptr;
+        if (!window) {
+            Log::Error("ui: the UI root has no window \"" + childName + "\"; nothing is opened");
+            return nullptr;
+        }
+        cache = window;
+    }
+    WarnNotBuilt(windowClass, childName);
+    Push(*window, false);
+    return window;
+}
+
+BaseWindow* WindowManager::MakeFromTemplate(const std::string& templateName)
+{
+    PrefabLoader* loader = PrefabLoader::instance.Get();
+    if (!loader) {
+        Log::Error("ui: no window template loader; \"" + templateName + "\" is not opened");
+        return nullptr;
+    }
+    if (!loader->Has(templateName)) {
+        Log::Error("ui: window template \"" + templateName + "\" is missing; no window is opened");
+        return nullptr;
+    }
+    BaseWindow* window = loader->Load<BaseWindow>(templateName, UiParent());
+    if (!window) return nullptr;   // the loader has said why
+    // Cover the whole UI root, whatever the template was laid out against.
+    Transform& transform = window->GetTransform();
+    const Vector3 scale = transform.GetLocalScale();
+    transform.SetLocalScale({1.0f, 1.0f, scale.z});
+    if (RectTransform* rect = window->GetRectTransform()) {
+        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->SetAnchoredPosition({});
+        rect->SetSizeDelta({});
+    }
+    // Share window: hiding the 3D model while it is open belongs here once the 3D scene exists.
+    return window;
+}
+
+BaseWindow* WindowManager::OpenFromTemplate(const std::string& templateName, Handle<BaseWindow>& cache,
+                                            const char* windowClass)
+{
+    BaseWindow* window = cache.Get();
+    if (!window) {
+        window = MakeFromTemplate(templateName);
+        if (!window) return nullptr;
+        cache = window;
+    }
+    WarnNotBuilt(windowClass, templateName);
+    Push(*window, true);
+    return window;
+}
+
+MainMenu* WindowManager::OpenMainMenu()
+{
+    OpenResident(MainMenuChild, m_mainMenu, "MainMenu");
+    return nullptr;
+}
+
+NewWorkbook* WindowManager::OpenWorkbook()
+{
+    OpenResident(WorkbookChild, m_workbook, "NewWorkbook");
+    return nullptr;
+}
+
+NewWorkbook3D* WindowManager::OpenWorkbook3D()
+{
+    OpenResident(WorkbookChild, m_workbook3D, "NewWorkbook3D");
+    return nullptr;
+}
+
+DailyArtWindow* WindowManager::OpenDailyArtWindow()
+{
+    OpenFromTemplate(DailyArtTemplate, m_dailyArtWindow, "DailyArtWindow");
+    return nullptr;
+}
+
+TutorialWindow* WindowManager::OpenTutorial()
+{
+    OpenFromTemplate(TutorialTemplate, m_tutorialWindow, "TutorialWindow");
+    return nullptr;
+}
+
+TutorialWindow* WindowManager::OpenTutorial3D()
+{
+    OpenFromTemplate(TutorialTemplate, m_tutorialWindow3D, "TutorialWindow");
+    return nullptr;
+}
+
+FilterWindow* WindowManager::OpenFilterWindow()
+{
+    OpenFromTemplate(FilterTemplate, m_filterWindow, "FilterWindow");
+    return nullptr;
+}
+
+ShareWindow* WindowManager::OpenShareWindow()
+{
+    if (OpenFromTemplate(ShareTemplate, m_shareWindow, "ShareWindow"))
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->ShareWindowOpened();
+    return nullptr;
+}
+
+SettingsWindow* WindowManager::OpenSettingsWindow()
+{
+    if (OpenFromTemplate(SettingsTemplate, m_settingsWindow, "SettingsWindow"))
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SettingsWindowOpened();
+    return nullptr;
+}
+
+HelpWindow* WindowManager::OpenHelpWindow()
+{
+    if (OpenFromTemplate(HelpTemplate, m_helpWindow, "HelpWindow"))
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->HelpWindowOpened();
+    return nullptr;
+}
+
+CreationWindow* WindowManager::OpenCreationWindow()
+{
+    OpenFromTemplate(CreationTemplate, m_creationWindow, "CreationWindow");
+    return nullptr;
+}
+
+void WindowManager::CloseMe(BaseWindow* window) { CloseThrough(window, false, BaseWindow::WindowOpenStyle::None); }
+
+void WindowManager::CloseMe(BaseWindow* window, BaseWindow::WindowOpenStyle style) { CloseThrough(window, true, style); }
+
+void WindowManager::CloseThrough(BaseWindow* window, bool withStyle, BaseWindow::WindowOpenStyle style)
+{
+    if (!window) return;
+    const bool agreed = withStyle ? window->Close(style) : window->Close();
+    if (!agreed) return;
+    const auto entry = std::find_if(m_openedWindows.begin(), m_openedWindows.end(),
+                                    [window](const Handle<BaseWindow>& e) { return e.Get() == window; });
+    if (entry != m_openedWindows.end()) m_openedWindows.erase(entry);
+    DropDeadEntries();   // a window destroyed by its own close handlers goes all the same
+    NotifyOpenedWindowsCountChanged();
+    if (BaseWindow* top = Top()) top->SendActiveScreenEvent();
+}
+
+void WindowManager::Update()
+{
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (BaseWindow* top = Top()) CloseMe(top);
+}
