@@ -22,7 +22,7 @@ bool ParseSize(const std::string& text, int& width, int& height)
 const char* UsageText()
 {
     return "usage: mondrake [--headless] [--frames N] [--data-dir DIR] [--server URL] [--size WxH] [--dpi N] "
-           "[--screenshot FILE] [--package-dir DIR] [--open ID]";
+           "[--screenshot FILE] [--package-dir DIR] [--open ID] [--scene NAME]";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments)
@@ -62,6 +62,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments)
             if (!value(options.packageDir)) return {std::nullopt, "mondrake: --package-dir needs a folder"};
         } else if (option == "--open") {
             if (!value(options.openPictureId)) return {std::nullopt, "mondrake: --open needs a picture id"};
+        } else if (option == "--scene") {
+            if (!value(options.sceneName)) return {std::nullopt, "mondrake: --scene needs a scene name"};
         } else {
             return {std::nullopt, "mondrake: unknown option \"" + option + "\""};
         }

@@ -15,6 +15,7 @@ struct GameOptions {
     std::string screenshotPath;     // a PNG of the last frame
     std::string packageDir;         // the packaged assets; empty: the build's package folder
     std::string openPictureId;      // open this catalogue picture straight away
+    std::string sceneName;          // a registered scene that replaces the library once start-up has reached it
     bool showHelp = false;
 };
 

@@ -1,9 +1,12 @@
 #include "app/GameApp.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -12,7 +15,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "src/core/ImageOpenType.h"
+#include "src/core/MainManager.h"
+#include "src/core/MainMenuPage.h"
 #include "src/data/AppPathsConfig.h"
+#include "src/data/DataManager.h"
+#include "src/data/ISavedWorkData.h"
+#include "src/data/SavedWorksList.h"
+#include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
 
 namespace {
 constexpr int DefaultHeadlessFrames = 300;
@@ -26,6 +36,60 @@ void SetUpScreen(const GameOptions& options)
     screen->SetDpi(options.dpi);   // 0: unknown, which the game counts as 160
     Device::SetScreen(std::move(screen));
 }
+
+// Opens one catalogue picture as soon as the library stands with its
+// catalogue (--open ID): the latest saved work of it is continued, otherwise
+// it opens new. It lives on the root and goes once it has done its job.
+class OpenPictureOnStart : public Component {
+public:
+    explicit OpenPictureOnStart(std::string pictureId) : m_pictureId(std::move(pictureId)) {}
+
+protected:
+    void Update() override
+    {
+        MainManager* root = MainManager::Instance();
+        if (!root || !root->GetSavedWorksList() || SceneManager::ActiveSceneName() != Scenes::Library) return;
+        DataManager* data = DataManager::Instance();
+        if (!data->AllImages()) return;
+        Object::Destroy(this);
+        const std::optional<ImageInfo> picture = data->GetImageInfo(m_pictureId);
+        if (!picture) {
+            Log::Error("mondrake: --open names \"" + m_pictureId + "\", which is not in the catalogue; the library stays open");
+            return;
+        }
+        SavedWorksList& saves = *root->GetSavedWorksList();
+        if (const std::optional<std::string> saveId = saves.LastSaveOfImageId(m_pictureId))
+            if (std::shared_ptr<ISavedWorkData> work = saves.LoadById(*saveId)) {
+                root->StartWorkbook(std::move(work), ImageOpenType::Continued, nullptr);
+                return;
+            }
+        root->StartWorkbook(*picture, ImageOpenType::New, MainMenuPage::Library, nullptr);
+    }
+
+private:
+    std::string m_pictureId;
+};
+
+// Replaces the library with another registered scene (--scene NAME) once
+// start-up has reached it and the library's own opening, which runs over its
+// first frames, is done: nothing of start-up then loads over the asked scene.
+class LoadSceneOnStart : public Component {
+public:
+    explicit LoadSceneOnStart(std::string sceneName) : m_sceneName(std::move(sceneName)) {}
+
+protected:
+    void Update() override
+    {
+        if (SceneManager::ActiveSceneName() != Scenes::Library || ++m_libraryFrames < LibrarySettleFrames) return;
+        Object::Destroy(this);
+        SceneManager::LoadSceneAsync(m_sceneName);
+    }
+
+private:
+    static constexpr int LibrarySettleFrames = 3;
+    std::string m_sceneName;
+    int m_libraryFrames = 0;
+};
 }  // namespace
 
 bool StartGame(const GameOptions& options)
@@ -33,7 +97,18 @@ bool StartGame(const GameOptions& options)
     SetUpScreen(options);
     AppPathsConfig::SetConfiguredHost(options.serverUrl);
     Scenes::RegisterScenes();
-    return SceneManager::LoadScene(Scenes::First);
+    if (!options.sceneName.empty() && !SceneManager::IsRegistered(options.sceneName)) {
+        Log::Error("mondrake: --scene names \"" + options.sceneName + "\", which is no scene of the game; nothing is run");
+        return false;
+    }
+    if (!SceneManager::LoadScene(Scenes::First)) return false;
+    if (!options.openPictureId.empty())
+        if (MainManager* root = MainManager::Instance())
+            root->GetGameObject().AddComponent<OpenPictureOnStart>(options.openPictureId);
+    if (!options.sceneName.empty())
+        if (MainManager* root = MainManager::Instance())
+            root->GetGameObject().AddComponent<LoadSceneOnStart>(options.sceneName);
+    return true;
 }
 
 int RunGame(const GameOptions& options)

@@ -1,8 +1,15 @@
 #include "app/Scenes.h"
 
+#include "app/UiShowcase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "src/core/MainManager.h"
@@ -11,12 +18,21 @@
 #include "src/core/WorkbookScene.h"
 #include "src/data/DataManager.h"
 #include "src/data/ServerConnector.h"
+#include "src/game2d/NewWorkbookManager.h"
+#include "src/game2d/NewWorkbookTemplate.h"
+#include "src/game2d/Scene2D.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
 #include "src/ui/kit/ActionSheetTemplate.h"
 #include "engine/core/Templates.h"
 #include "src/services/BackgroundMusic.h"
+#include "src/daily/LevelProgressControl.h"
+#include "src/services/ActionSheetWrapper.h"
+#include "src/ui/MainMenuTemplate.h"
+#include "src/ui/MenuLook.h"
+#include "src/ui/WindowManager.h"
+#include "src/ui/kit/ActionSheetTemplate.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
@@ -68,13 +84,41 @@ void BuildFirstScene()
 void BuildLibraryScene()
 {
     GameObject::Create("MenuScene")->AddComponent<MenuScene>();
-    // The main menu ("main_menu") and its list windows are placed here once the UI has them.
+    // The daily puzzle's holder: the first one made survives every later load of this scene.
+    GameObject::Create("LevelProgressControl")->AddComponent<LevelProgressControl>();
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(MenuLook::Background);
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<CanvasScaler>();
+    WindowManager* windows = canvasObject->AddComponent<WindowManager>();
+    windows->SetUiParent(&canvasObject->GetTransform());
+    windows->SetCanvas(canvas);
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+
+    MainMenuTemplate::Register();
+    Templates::Instantiate(MainMenuTemplate::Name, &canvasObject->GetTransform());
+
+    // The question panel outlives scene loads once made; the library is the first screen that asks.
+    if (!ActionSheetWrapper::actionSheet.IsAlive()) {
+        if (!Templates::Has(ActionSheetTemplate::Name)) ActionSheetTemplate::Register();
+        Templates::Instantiate(ActionSheetTemplate::Name);
+    }
 }
 
 void BuildWorkbookScene()
 {
     GameObject::Create("WorkbookScene")->AddComponent<WorkbookScene>();
-    // The 2D game ("workbook" window, NewWorkbookManager) is placed here once it exists.
+    // The session first: it makes the screen's models before anything in the scene follows them.
+    NewWorkbookManager* session = GameObject::Create("NewWorkbookManager")->AddComponent<NewWorkbookManager>();
+    NewWorkbookTemplate::Build(*session, Build2DScene());
 }
 
 void BuildGameScene()
@@ -89,4 +133,6 @@ void Scenes::RegisterScenes()
     SceneManager::Register(Library, BuildLibraryScene);
     SceneManager::Register(Workbook2D, BuildWorkbookScene);
     SceneManager::Register(Game3D, BuildGameScene);
+    // For screenshots of the UI kit (--scene UiShowcase); the game never loads it.
+    SceneManager::Register(UiShowcase::SceneName, UiShowcase::Build);
 }

@@ -18,10 +18,14 @@
 #include "src/data/SavedWorkData3D.h"
 #include "src/data/SavedWorksList.h"
 #include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
+#include "src/game2d/NewWorkbookManager.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
+#include "src/ui/MainMenu.h"
+#include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
+#include "src/ui/WindowManager.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
 namespace {
@@ -92,13 +96,15 @@ Routine MainManager::StartLibraryCoroutine(MainMenuPage page)
     if (SceneManager::ActiveSceneName().find(LibrarySceneName) == std::string::npos)
         co_await LoadMenuSceneCoroutine();
     co_await WaitFrame();
-    // WindowManager opens the main menu here and MainMenu.Init shows `page`, once both exist.
-    // Until then the catalogue request of the menu's opening is made here, so the
-    // library's catalogue is held (and refreshed from the server) all the same.
-    static_cast<void>(page);
-    DataManager::Instance()->GetImages(false, [](const ImagesInfo& catalogue) {
-        Log::Info("core: catalogue of " + std::to_string(catalogue.Images().size()) + " pictures for the library");
-    });
+    MainMenu* menu = nullptr;
+    if (WindowManager* windows = WindowManager::Instance()) menu = windows->OpenMainMenu();
+    // A window manager that does not hand the menu back yet still opened it: the menu is found directly.
+    if (!menu) menu = MainMenu::Instance();
+    if (!menu) {
+        Log::Error("core: the library scene has no main menu; the library cannot be shown");
+        co_return;
+    }
+    menu->Init(page);
 }
 
 Routine MainManager::LoadMenuSceneCoroutine()
@@ -109,8 +115,9 @@ Routine MainManager::LoadMenuSceneCoroutine()
 void MainManager::StartWorkbook(const ImageInfo& imageInfo, ImageOpenType imageOpenType, MainMenuPage page,
                                 std::function<void()> badHandler)
 {
-    // MainMenu notes page, the picture's Id and no work here once the main menu exists.
-    static_cast<void>(page);
+    MainMenu::LastPage = page;
+    MainMenu::ImageId = imageInfo.GetId();
+    MainMenu::WorkId.reset();
     StartRoutine(StartWorkbookCoroutine(imageInfo, imageOpenType, nullptr, std::move(badHandler)));
 }
 
@@ -133,9 +140,17 @@ Routine MainManager::StartWorkbookCoroutine(ImageInfo imageInfo, ImageOpenType i
                                             std::function<void()> badHandler)
 {
     if (!imageInfo.GetIs3D()) {
-        co_await WaitFor(SceneManager::LoadSceneAsync(WorkbookSceneName));
-        // The 2D session (NewWorkbookManager) is waited for here and given the picture once it exists.
+        const std::shared_ptr<SceneLoadOperation> load = SceneManager::LoadSceneAsync(WorkbookSceneName);
+        co_await WaitFor(load);
+        if (load->Failed()) {
+            Log::Error("core: \"" + std::string(WorkbookSceneName) + "\" did not load; \"" + imageInfo.IdText() +
+                       "\" is not opened");
+            co_return;
+        }
+        co_await WaitUntil([] { return NewWorkbookManager::Instance() != nullptr; });
         co_await WaitFor(SceneManager::UnloadUnusedAssets());
+        if (NewWorkbookManager* session = NewWorkbookManager::Instance())
+            session->Init(std::move(imageInfo), imageOpenType, std::move(savedWorkData));
         co_return;
     }
 
@@ -196,8 +211,12 @@ void MainManager::OnResume()
     m_secondsInGame = AppData::GetSecondsInGame();
     if (DateTime::LocalNow() - AppData::GetEndSessionTime() > ShortAbsence) {
         AppData::CheckSessionEvents();
-        DataManager::Instance()->GetImages(true, [](const ImagesInfo&) {
-            // WindowManager's main menu re-fills its library with the new catalogue here once it exists.
+        DataManager::Instance()->GetImages(true, [](const ImagesInfo& catalogue) {
+            WindowManager* windows = WindowManager::Instance();
+            if (!windows) return;
+            MainMenu* menu = windows->GetMainMenu();
+            if (!menu) menu = MainMenu::Instance();
+            if (menu) menu->UpdateLibrary(catalogue);
         });
     }
     SetInputEventsEnabled(true);

@@ -4,6 +4,7 @@
 #include "src/core/BackButtonManager.h"
 #include "src/core/NavigationArgs.h"
 #include "src/core/NavigationService.h"
+#include "src/game2d/NewWorkbookManager.h"
 
 void WorkbookScene::Start()
 {
@@ -25,7 +26,7 @@ void WorkbookScene::OnNavigatedTo(const std::shared_ptr<NavigationArgs>& args)
 
 void WorkbookScene::OnNavigatedFrom()
 {
-    // NewWorkbookManager saves the open work here (not forced) once the 2D session exists.
+    if (NewWorkbookManager* session = NewWorkbookManager::Instance()) session->SaveWork(false);
     RemoveBackAction();
 }
 

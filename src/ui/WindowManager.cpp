@@ -7,10 +7,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/PrefabLoader.h"
+#include "src/game2d/NewWorkbook.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 constexpr const char* MainMenuChild = "main_menu";
@@ -99,7 +101,8 @@ BaseWindow* WindowManager::OpenResident(const std::string& childName, Handle<Bas
         }
         cache = window;
     }
-    WarnNotBuilt(windowClass, childName);
+    // A resident window of a class the game has now is opened as itself.
+    if (std::string_view(windowClass) != "NewWorkbook") WarnNotBuilt(windowClass, childName);
     Push(*window, false);
     return window;
 }
@@ -152,9 +155,10 @@ MainMenu* WindowManager::OpenMainMenu()
 
 NewWorkbook* WindowManager::OpenWorkbook()
 {
-    OpenResident(WorkbookChild, m_workbook, "NewWorkbook");
-    return nullptr;
+    return dynamic_cast<NewWorkbook*>(OpenResident(WorkbookChild, m_workbook, "NewWorkbook"));
 }
+
+void WindowManager::SetCanvas(Canvas* canvas) { m_canvas = canvas; }
 
 NewWorkbook3D* WindowManager::OpenWorkbook3D()
 {

@@ -37,7 +37,7 @@ public:
     // and the canvas handed to every window. Without them the manager's own
     // object and its nearest canvas serve.
     void SetUiParent(Transform* uiParent) { m_uiParent = uiParent; }
-    void SetCanvas(Canvas* canvas) { m_canvas = canvas; }
+    void SetCanvas(Canvas* canvas);
 
     MainMenu* OpenMainMenu();
     NewWorkbook* OpenWorkbook();

@@ -120,8 +120,9 @@ Button* RoundedButton(const std::string& name, Transform& parent, Color face, Co
     return button;
 }
 
-// A bottom-anchored column; with its arrangement reversed button 0 stands
-// lowest, and buttons left hidden leave no gap above the visible ones.
+// A bottom-anchored column in button order: button 0 stands highest, and as
+// button j carries title n - 1 - j, the first choice is the one nearest the
+// bottom (under the thumb). Buttons left hidden leave no gap.
 void BuildSheet(ActionSheetUI& panel, Transform& root)
 {
     RectTransform* sheet = RectTransform::Create("Sheet", &root);
@@ -133,17 +134,16 @@ void BuildSheet(ActionSheetUI& panel, Transform& root)
     auto* column = sheet->GetGameObject().AddComponent<VerticalLayoutGroup>();
     column->SetSpacing(SheetSpacingUnits);
     column->SetChildAlignment(TextAnchor::LowerCenter);
-    column->SetReverseArrangement(true);
     column->SetChildControlWidth(true);
     column->SetChildControlHeight(false);
     column->SetChildForceExpandWidth(true);
     column->SetChildForceExpandHeight(false);
 
     for (int i = 0; i < ActionSheetTemplate::SheetButtonCount; ++i) {
-        // The lowest button carries the last choice (cancel on every sheet): it reads quieter.
-        const bool lowest = i == 0;
-        Button* button = RoundedButton("SheetButton" + std::to_string(i), *sheet, Surface, lowest ? SoftInk : Accent,
-                                       lowest ? FontStyle::Normal : FontStyle::Bold);
+        // Button 0 carries the last choice (cancel on every sheet): it reads quieter.
+        const bool last = i == 0;
+        Button* button = RoundedButton("SheetButton" + std::to_string(i), *sheet, Surface, last ? SoftInk : Accent,
+                                       last ? FontStyle::Normal : FontStyle::Bold);
         button->GetGameObject().AddComponent<ActionSheetButton>();
         Handle<ActionSheetUI> owner(&panel);
         button->onClick.Subscribe([owner, i] {

@@ -58,7 +58,7 @@ TEST_F(ActionSheet, ThePanelStartsHiddenAndOutlivesSceneLoads)
     EXPECT_EQ(ActionSheetWrapper::actionSheet.Get(), m_panel);
 }
 
-TEST_F(ActionSheet, TitlesFillTheButtonsFromTheBottomUpInReverse)
+TEST_F(ActionSheet, TitlesFillTheButtonsInReverseSoTheFirstChoiceIsNearestTheBottom)
 {
     std::vector<int> answers;
     m_panel->ShowButtons({"A", "B", "C"}, [&](int index) { answers.push_back(index); });
@@ -74,9 +74,9 @@ TEST_F(ActionSheet, TitlesFillTheButtonsFromTheBottomUpInReverse)
         EXPECT_EQ(IndexOf(buttons[j]), expected[j].second);
     }
     EXPECT_FALSE(Shown(buttons[3]));
-    // Button 0 stands lowest: the list reads A, B, C from the top.
-    EXPECT_LT(ScreenCentre(Rect(buttons[0])).y, ScreenCentre(Rect(buttons[1])).y);
-    EXPECT_LT(ScreenCentre(Rect(buttons[1])).y, ScreenCentre(Rect(buttons[2])).y);
+    // Button 0 stands highest: the first choice, A, is the one nearest the bottom.
+    EXPECT_GT(ScreenCentre(Rect(buttons[0])).y, ScreenCentre(Rect(buttons[1])).y);
+    EXPECT_GT(ScreenCentre(Rect(buttons[1])).y, ScreenCentre(Rect(buttons[2])).y);
 
     Tap(Rect(buttons[2]));
     EXPECT_EQ(answers, std::vector<int>{0});

@@ -1,0 +1,40 @@
+// Marks the cells whose picture colour ("_ImageTex", one texel a cell) is the
+// selected colour ("_CurrentColor"): a soft tint with the cell outline
+// ("_ResTex") drawn darker over it. The main texture's scale is the picture's
+// size in cells; a main texture, when one is set, is a second outline over the first.
+#pragma queue Transparent
+#pragma blend SrcAlpha OneMinusSrcAlpha
+#pragma zwrite off
+#pragma cull off
+#pragma property sampler2D _MainTex clear
+#pragma property sampler2D _ResTex clear
+#pragma property sampler2D _ImageTex clear
+#pragma property vec4 _CurrentColor 0 0 0 0
+#pragma property vec4 _HighlightTint 0.2 0.45 0.95 0.35
+
+#pragma vertex
+out vec2 cellUv;
+
+void main()
+{
+    cellUv = mk_UV * _MainTex_ST.xy;
+    gl_Position = ObjectToClip(mk_Position);
+}
+
+#pragma fragment
+in vec2 cellUv;
+out vec4 fragColor;
+
+void main()
+{
+    ivec2 size = textureSize(_ImageTex, 0);
+    ivec2 cell = clamp(ivec2(floor(cellUv)), ivec2(0), size - 1);
+    vec4 picture = texelFetch(_ImageTex, cell, 0);
+    // Within half an 8-bit step: the same colour.
+    if (any(greaterThan(abs(picture - _CurrentColor), vec4(0.5 / 255.0)))) discard;
+    vec2 inCell = fract(cellUv);
+    // Sampling the main texture also keeps its scale, the cell count, a live uniform.
+    float outline = max(texture(_ResTex, inCell).a, texture(_MainTex, inCell).a);
+    vec3 colour = mix(_HighlightTint.rgb, _HighlightTint.rgb * 0.5, outline);
+    fragColor = vec4(colour, max(_HighlightTint.a, outline));
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class ImagePreview;
+class Material;
+
+// The daily puzzle's clock, day records and picture choice, and the logic of
+// the daily window. The puzzle clock is UTC minus 8 hours with no daylight
+// saving, so a puzzle day runs from 08:00 UTC to 08:00 UTC. A day is named by
+// its identity "DDD-YYYY" (day of the year, year); its record "DDD-YYYY-S"
+// holds the stars won (0 to 3, 99 when not completed). The three records of
+// today, yesterday and the day before live in the stored settings and roll
+// over by the number of days between the stored today and the real one.
+class GetNameScript : public Component {
+public:
+    static constexpr const char* TodayDataKey = "dailytodaydata";
+    static constexpr const char* YesterdayDataKey = "dailyyesterdaydata";
+    static constexpr const char* EreyesterdayDataKey = "dailyereyesterdaydata";
+    static constexpr const char* PersonalBestKey = "DailyPersonalBest";
+    static constexpr const char* DataFileKey = "datafile";
+    static constexpr const char* FetchedPrefix = "Daily-";
+    static constexpr const char* NoData = "nodata";
+    static constexpr int NotCompletedStars = 99;
+    static constexpr float NoPersonalBestSeconds = 600.0f;
+
+    // The window's logic of the daily window last created; null when there is none.
+    static GetNameScript* Instance() { return s_instance.Get(); }
+
+    // The identities of offsets 0, -1 and -2, and the stars of their records.
+    std::string todayFilename;
+    std::string yesterdayFilename;
+    std::string ereyesterdayFilename;
+    int todayStars = NotCompletedStars;
+    int yesterdayStars = NotCompletedStars;
+    int ereyesterdayStars = NotCompletedStars;
+
+    // Works out the three identities from the puzzle clock as it reads now.
+    void SetIdentities();
+    // Stores "<identity>-99" for every record that is missing; a missing
+    // today also forgets today's best time.
+    void CheckDailyPrefDataExists();
+    // Shifts the records by the days passed since the stored today.
+    void CalcDailyPrefDateDiff();
+
+    // The puzzle clock: the current UTC time minus 8 hours.
+    static Clock::TimePoint PuzzleNow();
+    // "DDD-YYYY" of the puzzle date moved by todayOffset days; logs it.
+    static std::string GetDailyIdentity(int todayOffset);
+    // The identity of a puzzle-clock moment, without logging.
+    static std::string IdentityOf(Clock::TimePoint puzzleMoment);
+    // Days from the day of the first identity to the second; none when either
+    // is not an identity of a real day.
+    static std::optional<int> DaysBetween(const std::string& fromIdentity, const std::string& toIdentity);
+    // The stars of the record under the key; 99 when the record cannot be read.
+    static int GetDailyStars(const std::string& prefname);
+    // Whether the day's picture and icon have been fetched once.
+    static bool DailyDataExists(const std::string& identify);
+    static void SetDailyDataExists(const std::string& identify);
+    // The position of the day's picture in a catalogue of maxSize pictures;
+    // -1 (logged) for an empty catalogue.
+    static int GetIdentifyIndex(const std::string& str, int maxSize);
+    // The day of the month of that day, two digits: "05".
+    static std::string GetDailyDateDayString(int todayOffset);
+    // The abbreviated month and the two-digit day: "Jan 05".
+    static std::string GetDailyDateString(int todayOffset);
+
+    // The same two steps on explicit identities, for whoever keeps the records
+    // in step with the day (the daily window, the main menu after midnight).
+    static void CheckDailyPrefDataExists(const std::string& today, const std::string& yesterday,
+                                         const std::string& ereyesterday);
+    // True when the records moved (any day difference but 0).
+    static bool CalcDailyPrefDateDiff(const std::string& today, const std::string& yesterday,
+                                      const std::string& ereyesterday);
+    // Both steps for the day the puzzle clock reads now.
+    static void UpdateDailyRecords();
+
+    // Today's best time in seconds: the progress holder's when it exists,
+    // else the stored whole seconds; 600 when there is none.
+    static float TodayPersonalBest();
+    // Forgets today's best time, in the holder and in the store.
+    static void ResetTodayPersonalBest();
+
+    // Fills the main menu's today tile with today's picture once it has been
+    // fetched, and binds the tile's tap to the library; until then the tile
+    // stays unbound. grayMaterial is not used by the tile.
+    static void GetTodayArt(ImagePreview* image, std::shared_ptr<Material> grayMaterial);
+
+protected:
+    void Awake() override;
+
+private:
+    static inline Handle<GetNameScript> s_instance;
+};

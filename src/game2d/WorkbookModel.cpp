@@ -1,0 +1,3 @@
+#include "src/game2d/WorkbookModel.h"
+
+void WorkbookModel::Init() { s_instance = std::make_shared<WorkbookModel>(); }

@@ -1,0 +1,123 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "src/core/MainMenuPage.h"
+#include "src/ui/BaseWindow.h"
+
+class Canvas;
+class GameObject;
+class ImagePreview;
+class ImagesInfo;
+class LibraryTabButton;
+class Material;
+class NewLibraryWindow;
+class NewMyWorksWindow;
+class SettingsWindow;
+class Text;
+
+// The library scene's window: four tabs (library, my works, photos,
+// settings) that slide sideways when their buttons are pressed, the daily
+// puzzle's today tile with the countdown to the next puzzle and today's best
+// time, and a plane that hides the tabs until the first one is filled. It
+// never leaves the window stack: the back key goes to the library or sends
+// the app to the background. Its statics remember where a game returns to.
+class MainMenu : public BaseWindow {
+public:
+    static constexpr float TabOpenDelaySeconds = 0.1f;
+    static constexpr float CountdownPeriodSeconds = 60.0f;
+
+    static inline bool FirstOpen = true;
+    static inline MainMenuPage LastPage = MainMenuPage::Library;
+    static inline std::optional<std::string> ImageId;
+    static inline std::optional<std::string> WorkId;
+    // The menu of the library scene; null while there is none.
+    static MainMenu* Instance() { return s_instance.Get(); }
+
+    // Set by the template.
+    Handle<GameObject> m_blockPlane;
+    Handle<NewLibraryWindow> m_newLibraryWindow;
+    Handle<NewMyWorksWindow> m_myWorksWindow;
+    Handle<BaseWindow> m_photosWindow;   // the photos tab's window, when the menu has one
+    Handle<SettingsWindow> m_settingsWindow;
+    Handle<LibraryTabButton> m_libraryTab;
+    Handle<LibraryTabButton> m_myWorksTab;
+    Handle<LibraryTabButton> m_photosTab;
+    Handle<LibraryTabButton> m_settingsTab;
+    Handle<Text> rolloverTimeText;
+    Handle<Text> bestTimeText;
+    Handle<ImagePreview> todayArt;
+    Handle<GameObject> m_todayPlaceholder;   // shown while the today tile has no picture
+    std::shared_ptr<Material> grayMaterial;
+
+    bool EnableBanner() const override { return true; }
+    std::string WindowName() const override { return {}; }
+    void InitCanvas(Canvas* canvas, bool setClosePosition) override;
+    using BaseWindow::Close;
+    // The back key: always false, so the menu stays on the window stack.
+    bool Close() override;
+    void SendActiveScreenEvent() override;
+
+    // Shows the menu on a page; the first call asks for the catalogue.
+    void Init(MainMenuPage page);
+    void UpdateLibrary(const ImagesInfo& imagesInfo);
+    void RefreshTodayArt();
+    void OpenDailyArt();
+
+    void LibraryButtonClick();
+    void MyWorkButtonClick();
+    void CreateButtonClick();
+    void QuestionButtonClick();
+    void SelectTab(LibraryTabButton* button);
+
+    void DailyRolloverCountdown();
+
+    BaseWindow* CurrentWindow() const { return m_currentWindow.Get(); }
+    bool ButtonsBlocked() const { return m_buttonsBlocked; }
+    bool IsInited() const { return m_inited; }
+
+    // "{0:D2}:{1:D2}" texts: the hours and minutes left of a span, and the
+    // minutes and seconds components of a time in seconds.
+    static std::string HoursAndMinutes(long long seconds);
+    static std::string MinutesAndSeconds(float seconds);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    enum class Analytics { Library, MyWorks, Photos };
+
+    void OnCatalogue(const ImagesInfo& imagesInfo);
+    void WriteBestTime();
+    void SwitchTab(BaseWindow* target, LibraryTabButton* button, WindowOpenStyle closeStyle,
+                   std::optional<WindowOpenStyle> openStyle, bool askInterstitial, Analytics analytics);
+    void CloseTab(BaseWindow& tab, std::optional<WindowOpenStyle> style);
+    void OpenTabAfter(BaseWindow& tab, std::optional<WindowOpenStyle> style);
+    void Report(Analytics analytics);
+    void InitTarget(BaseWindow* target);
+    void EnsureCountdown();
+    Routine FirstOpenCoroutine();
+    Routine CountdownCoroutine();
+    Routine PendingOpenCoroutine(float seconds);
+    Routine CatalogueFallbackCoroutine();
+    void HideBlockPlane();
+
+    bool m_buttonsBlocked = false;
+    bool m_inited = false;
+    bool m_catalogueArrived = false;
+    Handle<BaseWindow> m_currentWindow;
+    // The tab a deferred opening is under way for, and whether it has begun.
+    Handle<BaseWindow> m_pendingOpen;
+    std::optional<WindowOpenStyle> m_pendingStyle;
+    bool m_pendingStarted = true;
+    RoutineHandle m_pendingRoutine;
+    RoutineHandle m_countdown;
+    std::string m_dayIdentity;   // the puzzle day the today tile was filled for
+
+    static inline Handle<MainMenu> s_instance;
+};

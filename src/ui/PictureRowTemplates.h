@@ -1,0 +1,24 @@
+#pragma once
+
+class GameObject;
+class ImagePreview;
+class MyWorkPreview;
+class RectTransform;
+
+// The templates of the grid rows ("library_row", "my_works_row": two tiles
+// each, 20 units apart) and the picture tile they and the today tile are
+// made of: a white card with the icon inset, a spinner while it loads, the
+// completed mark and the 3D badge.
+class PictureRowTemplates {
+public:
+    static constexpr const char* LibraryRow = "library_row";
+    static constexpr const char* MyWorksRow = "my_works_row";
+
+    static void Register();
+    static void BuildLibraryRow(GameObject& root);
+    static void BuildMyWorksRow(GameObject& root);
+
+    // The tile on an existing rectangle.
+    static ImagePreview* BuildPictureTile(RectTransform& tile, bool isTodayArt);
+    static MyWorkPreview* BuildWorkTile(RectTransform& tile);
+};

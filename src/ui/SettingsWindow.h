@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+#include "src/ui/BaseWindow.h"
+
+class GameObject;
+class Switcher;
+class Text;
+
+// The settings tab: five switches over stored settings (vibration on right
+// and on wrong taps, sounds, highlighting the selected colour's cells, the
+// loupe), the tutorials, rating and sharing the app, the legal pages, the
+// maker's other games, and the advertising test group. Every switch stores
+// its setting the moment it is clicked.
+class SettingsWindow : public BaseWindow {
+public:
+    // The store page that lists the maker's other games (a setting of the build).
+    static inline std::string MoreAppsUrl = "https://play.google.com/store/apps/developer?id=Mondrake";
+
+    // Set by the template.
+    Handle<GameObject> m_vibroRightPart;
+    Handle<GameObject> m_vibroWrongPart;
+    Handle<Switcher> m_vibroRightSwitcher;
+    Handle<Switcher> m_vibroWrongSwitcher;
+    Handle<Switcher> m_soundsSwitcher;
+    Handle<Switcher> m_highlightCellsSwitcher;
+    Handle<Switcher> m_loupeSwitcher;
+    Handle<Text> m_groupText;
+
+    std::string WindowName() const override { return "mainMenu_moreTab"; }
+
+    void VibroRightButtonClick();
+    void VibroWrongButtonClick();
+    void SoundButtonClick();
+    void HighlightCellsClick();
+    void LoupeClick();
+    void TutorialButtonClick();
+    void Tutorial3DButtonClick();
+    void RateUsButtonClick();
+    void HelpButtonClick();
+    void SupportButtonClick();
+    void ShareAppButtonClick();
+    void TermsButtonClick();
+    void PrivacyButtonClick();
+    void MoreAppsButtonClick();
+    void ChangeGroupButtonClick();
+    void CloseButtonClick();
+    void UpdateGroupText();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+};

@@ -1,0 +1,48 @@
+#include "src/ui/WorkDrawing.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/RawImage.h"
+#include "src/data/ISavedWorkData.h"
+
+std::shared_ptr<Material> WorkDrawing::NewGreyMaterial()
+{
+    auto material = std::make_shared<Material>(Shader::Find(GreyShader));
+    material->name = "work icon";
+    return material;
+}
+
+std::shared_ptr<Material> WorkDrawing::NewTilingMaterial()
+{
+    auto material = std::make_shared<Material>(Shader::Find(TilingShader));
+    material->name = "work filter";
+    return material;
+}
+
+std::shared_ptr<Texture2D> WorkDrawing::ProgressTexture(const ISavedWorkData& work)
+{
+    auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32);
+    texture->name = "progress " + work.GetId();
+    texture->SetFilterMode(work.Is3D() ? FilterMode::Bilinear : FilterMode::Point);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->LoadImage(work.GetPreview());
+    return texture;
+}
+
+Vector3 WorkDrawing::FitScale(int width, int height)
+{
+    if (width <= 0 || height <= 0) return {1.0f, 1.0f, 1.0f};
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (h < w) return {1.0f, h / w, 1.0f};
+    return {w / h, 1.0f, 1.0f};
+}
+
+void WorkDrawing::ApplyFilter(const ISavedWorkData& /*work*/, RawImage* filterImage, const Texture2D& /*progress*/,
+                              const Texture2D* /*icon*/)
+{
+    // FilterManager.GetFilter with the work's FilterId lays the tile filter
+    // here (main texture scale = the progress size, "RepeatX"/"RepeatY" = the
+    // icon size) once the filters exist; until then no work has one.
+    if (filterImage) filterImage->SetEnabled(false);
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Math.h"
+
+class ISavedWorkData;
+class Material;
+class RawImage;
+class Texture2D;
+
+// How every screen draws a work: the picture through the grey-texture
+// shader, with the saved progress picture as its "_ResTex" (uncoloured cells
+// grey, coloured ones in their colour, a finished work all in colour), and
+// the work's filter over it when it has one.
+class WorkDrawing {
+public:
+    static constexpr const char* GreyShader = "Custom/GreyTextureShader";
+    static constexpr const char* TilingShader = "Custom/TilingShader";
+    static constexpr const char* ProgressTextureName = "_ResTex";
+    static constexpr const char* RepeatX = "RepeatX";
+    static constexpr const char* RepeatY = "RepeatY";
+
+    static std::shared_ptr<Material> NewGreyMaterial();
+    static std::shared_ptr<Material> NewTilingMaterial();
+
+    // The work's preview PNG decoded into a new texture: bilinear for a 3D
+    // work (a rendered snapshot), point for cells. A preview that does not
+    // decode leaves a 1 x 1 texture (the decoder logs why).
+    static std::shared_ptr<Texture2D> ProgressTexture(const ISavedWorkData& work);
+
+    // The local scale that fits a picture of w x h inside a square keeping
+    // its proportions: (1, h / w, 1) for a wide one, (w / h, 1, 1) otherwise.
+    static Vector3 FitScale(int width, int height);
+
+    // Lays the work's filter over the picture, or hides the overlay when the
+    // work has none.
+    static void ApplyFilter(const ISavedWorkData& work, RawImage* filterImage, const Texture2D& progress,
+                            const Texture2D* icon);
+};
