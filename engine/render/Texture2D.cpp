@@ -56,8 +56,11 @@ void Texture2D::Reallocate(int width, int height)
 {
     m_width = width;
     m_height = height;
-    const Color32 cleared = Stored(Color32{0, 0, 0, 0});
-    m_texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), cleared);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    m_texels.clear();
+    m_texels.shrink_to_fit();
+    m_texels.resize(count);   // zeroed: (0, 0, 0, 0), untouched until written
+    if (m_format == TextureFormat::RGB24) std::fill(m_texels.begin(), m_texels.end(), Stored(Color32{0, 0, 0, 0}));
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const
@@ -157,10 +160,12 @@ bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
                    + " block of texture \"" + name + "\"; nothing is written");
         return false;
     }
-    std::size_t i = 0;
-    for (int row = y; row < y + blockHeight; ++row)
-        for (int column = x; column < x + blockWidth; ++column)
-            m_texels[IndexOf(column, row)] = Stored(colors[i++]);
+    for (int row = 0; row < blockHeight; ++row) {
+        const Color32* from = colors.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(blockWidth);
+        Color32* to = m_texels.data() + IndexOf(x, y + row);
+        if (m_format == TextureFormat::RGBA32) std::copy(from, from + blockWidth, to);   // whole rows at once
+        else std::transform(from, from + blockWidth, to, [this](Color32 c) { return Stored(c); });
+    }
     return true;
 }
 
@@ -235,7 +240,7 @@ bool Texture2D::ScaleNearest(int newWidth, int newHeight)
     std::vector<int> columns(static_cast<std::size_t>(newWidth));
     for (int x = 0; x < newWidth; ++x) columns[static_cast<std::size_t>(x)] = source(x, m_width, newWidth);
 
-    std::vector<Color32> scaled(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+    decltype(m_texels) scaled(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
     for (int y = 0; y < newHeight; ++y) {
         const Color32* from = m_texels.data() + IndexOf(0, source(y, m_height, newHeight));
         Color32* to = scaled.data() + static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(y);

@@ -2,6 +2,8 @@
 #include "engine/render/Color.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -55,7 +57,7 @@ public:
 
     // Whole texture, in texel order.
     std::vector<Color> GetPixels() const;
-    std::vector<Color32> GetPixels32() const { return m_texels; }
+    std::vector<Color32> GetPixels32() const { return {m_texels.begin(), m_texels.end()}; }
     bool SetPixels(std::span<const Color> colors);
     bool SetPixels32(std::span<const Color32> colors);
 
@@ -108,7 +110,30 @@ private:
     bool m_mipmaps = false;
     FilterMode m_filterMode = FilterMode::Bilinear;
     TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
-    std::vector<Color32> m_texels;
+    // Fresh texels come from zeroed memory and are left as they are (0, 0, 0, 0):
+    // a big texture's pages are then mapped when first written, not all at once
+    // (a 3600 x 3600 number tile would otherwise cost tens of milliseconds).
+    template <typename T>
+    struct ZeroedAllocator {
+        using value_type = T;
+        ZeroedAllocator() = default;
+        template <typename U> ZeroedAllocator(const ZeroedAllocator<U>&) {}
+        T* allocate(std::size_t count);
+        void deallocate(T* texels, std::size_t) { std::free(texels); }
+        template <typename U, typename... Args> void construct(U* where, Args&&... args)
+        {
+            if constexpr (sizeof...(Args) > 0) ::new (static_cast<void*>(where)) U(std::forward<Args>(args)...);
+        }
+        friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+    };
+    std::vector<Color32, ZeroedAllocator<Color32>> m_texels;
     std::uint64_t m_version = 0;
     std::shared_ptr<void> m_gpuData;
 };
+
+template <typename T>
+T* Texture2D::ZeroedAllocator<T>::allocate(std::size_t count)
+{
+    if (void* texels = std::calloc(count, sizeof(T))) return static_cast<T*>(texels);
+    throw std::bad_alloc();
+}
