@@ -49,7 +49,7 @@ void BuildFirstScene()
 {
     // One persistent object carries the root and the services that live for the whole run.
     GameObject* root = GameObject::Create("MainManager");
-    root->AddComponent<PrefabLoader>();
+    root->AddComponent<PrefabLoader>()->windows.push_back("settings_window");
     ServerConnector* connector = root->AddComponent<ServerConnector>();
     DataManager* data = root->AddComponent<DataManager>();
     data->SetServerConnector(connector);

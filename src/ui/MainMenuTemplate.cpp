@@ -17,6 +17,7 @@
 #include "src/ui/LoadingBar.h"
 #include "src/ui/MainMenu.h"
 #include "src/ui/MenuLook.h"
+#include "src/ui/TouchArea.h"
 #include "src/ui/NewLibraryWindow.h"
 #include "src/ui/NewMyWorksWindow.h"
 #include "src/ui/PictureRowTemplates.h"
@@ -101,8 +102,7 @@ template <typename Window>
 Window* BuildGridWindow(const char* name, RectTransform& tabs, BaseWindow::WindowOpenStyle style)
 {
     RectTransform* rect = MenuLook::Stretched(name, tabs);
-    Image* hit = rect->GetGameObject().AddComponent<Image>();
-    hit->SetColor(MenuLook::Clear);
+    rect->GetGameObject().AddComponent<TouchArea>();
     rect->GetGameObject().AddComponent<RectMask2D>();
     Window* window = rect->GetGameObject().AddComponent<Window>();
     window->SetOpenStyle(style);
@@ -116,8 +116,7 @@ Window* BuildGridWindow(const char* name, RectTransform& tabs, BaseWindow::Windo
         if (Window* w = self.Get()) w->OnScrollRectScrolled(position);
     });
     RectTransform* plane = MenuLook::Stretched("BlockPlane", *rect);
-    Image* planeImage = plane->GetGameObject().AddComponent<Image>();
-    planeImage->SetColor(MenuLook::Clear);
+    plane->GetGameObject().AddComponent<TouchArea>();
     plane->GetGameObject().SetActive(false);
     window->m_scrollRect = scroll;
     window->m_groupOfPreviewsParent = content;
@@ -143,8 +142,7 @@ LibraryTabButton* BuildTabButton(RectTransform& bar, int slot, const char* key, 
 {
     const float from = static_cast<float>(slot) / 4.0f;
     RectTransform* rect = MenuLook::Between(key, bar, {from, 0.0f}, {from + 0.25f, 1.0f});
-    Image* hit = rect->GetGameObject().AddComponent<Image>();
-    hit->SetColor(MenuLook::Clear);
+    TouchArea* hit = rect->GetGameObject().AddComponent<TouchArea>();
     Button* button = AddButton(rect->GetGameObject(), hit, menu, handler);
     button->SetTransition(Selectable::Transition::None);
     RectTransform* iconRect = MenuLook::Placed("Icon", *rect, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -34.0f}, {80.0f, 80.0f});
@@ -200,10 +198,7 @@ void MainMenuTemplate::Build(GameObject& root)
     menu->SetOpenStyle(BaseWindow::WindowOpenStyle::None);
     menu->grayMaterial = WorkDrawing::NewGreyMaterial();
 
-    RectTransform* background = MenuLook::Stretched("Background", rect);
-    Image* backgroundImage = background->GetGameObject().AddComponent<Image>();
-    backgroundImage->SetColor(MenuLook::Background);
-
+    // The scene's camera clears the screen to MenuLook::Background: the menu draws no background of its own.
     RectTransform* header = MenuLook::Placed("Header", rect, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, {0.0f, HeaderHeight});
     header->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     header->SetSizeDelta({0.0f, HeaderHeight});

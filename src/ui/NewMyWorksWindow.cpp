@@ -69,6 +69,11 @@ void NewMyWorksWindow::Update()
     if (m_needSelectIndex >= 0) {
         const int index = m_needSelectIndex;
         m_needSelectIndex = -1;
+        // The refilled rows are the top ones: the view goes back to the top to show them.
+        if (ScrollRect* scroll = m_scrollRect.Get()) {
+            scroll->StopMovement();
+            scroll->SetNormalizedPosition({0.0f, 1.0f});
+        }
         OnSelectIndexHandler(index, true);
     }
     if (GameObject* plane = m_blockPlane.Get()) {

@@ -12,6 +12,7 @@
 #include "src/ui/ImagePreview.h"
 #include "src/ui/LoadingBar.h"
 #include "src/ui/MenuLook.h"
+#include "src/ui/TouchArea.h"
 #include "src/ui/MyWorkPreview.h"
 
 namespace {
@@ -47,8 +48,7 @@ TileParts BuildTileParts(RectTransform& tile)
 {
     TileParts parts;
     // The tile's own graphic only takes the touches; the card draws above its shadow.
-    Image* hit = tile.GetGameObject().AddComponent<Image>();
-    hit->SetColor(MenuLook::Clear);
+    tile.GetGameObject().AddComponent<TouchArea>();
     RectTransform* shadow = MenuLook::Stretched("Shadow", tile, {0.0f, -8.0f}, {0.0f, 4.0f});
     MenuLook::AddRounded(shadow->GetGameObject(), ShadowColor);
     RectTransform* card = MenuLook::Stretched("Card", tile);

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "src/ui/MenuLook.h"
+#include "src/ui/TouchArea.h"
 #include "src/ui/SettingsWindow.h"
 #include "src/ui/Switcher.h"
 
@@ -30,7 +31,7 @@ const Color TrackOff{0.86f, 0.87f, 0.90f, 1.0f};
 
 using Handler = void (SettingsWindow::*)();
 
-struct RowSpec {
+struct SettingsRow {
     const char* key;
     Handler handler;
     enum class Kind { Switch, Link, Group } kind = Kind::Link;
@@ -38,8 +39,7 @@ struct RowSpec {
 
 Button* RowButton(RectTransform& row, SettingsWindow& window, Handler handler)
 {
-    Image* hit = row.GetGameObject().AddComponent<Image>();
-    hit->SetColor(MenuLook::Clear);
+    TouchArea* hit = row.GetGameObject().AddComponent<TouchArea>();
     Button* button = row.GetGameObject().AddComponent<Button>();
     button->SetTargetGraphic(hit);
     Handle<SettingsWindow> self = &window;
@@ -67,7 +67,7 @@ Switcher* AddSwitch(RectTransform& row)
 }
 
 // One card of rows; answers the card's height.
-float AddSection(RectTransform& content, float top, SettingsWindow& window, const std::vector<RowSpec>& rows,
+float AddSection(RectTransform& content, float top, SettingsWindow& window, const std::vector<SettingsRow>& rows,
                  const std::function<void(std::size_t, RectTransform&)>& wire)
 {
     const float height = RowHeight * static_cast<float>(rows.size());
@@ -83,7 +83,7 @@ float AddSection(RectTransform& content, float top, SettingsWindow& window, cons
         RowButton(*row, window, rows[i].handler);
         RectTransform* label = MenuLook::Stretched("Label", *row, {LabelInset, 0.0f}, {TrackWidth + 2.0f * LabelInset, 0.0f});
         MenuLook::AddLabel(label->GetGameObject(), rows[i].key, LabelSize, MenuLook::Ink, TextAnchor::MiddleLeft);
-        if (rows[i].kind == RowSpec::Kind::Link) {
+        if (rows[i].kind == SettingsRow::Kind::Link) {
             RectTransform* chevron = MenuLook::Placed("Chevron", *row, {1.0f, 0.5f}, {1.0f, 0.5f}, {-LabelInset, 0.0f},
                                                       {44.0f, 44.0f});
             MenuLook::AddIcon(chevron->GetGameObject(), MenuLook::Icon::Chevron, MenuLook::Quiet);
@@ -111,8 +111,7 @@ void SettingsWindowTemplate::Build(GameObject& root)
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({});
     rect.SetAnchoredPosition({});
-    Image* hit = root.AddComponent<Image>();
-    hit->SetColor(MenuLook::Clear);
+    root.AddComponent<TouchArea>();
     root.AddComponent<RectMask2D>();
     SettingsWindow* window = root.AddComponent<SettingsWindow>();
     window->SetOpenStyle(BaseWindow::WindowOpenStyle::FromRight);
@@ -125,7 +124,7 @@ void SettingsWindowTemplate::Build(GameObject& root)
     scroll->SetHorizontal(false);
     scroll->SetVertical(true);
 
-    using Kind = RowSpec::Kind;
+    using Kind = SettingsRow::Kind;
     float top = TopGap;
     top += AddSection(*content, top, *window,
                       {{"settings_vibro_right", &SettingsWindow::VibroRightButtonClick, Kind::Switch},

@@ -8,6 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "src/core/PrefabLoader.h"
 #include "src/game2d/NewWorkbook.h"
+#include "src/ui/DailyArtWindow.h"
+#include "src/ui/MainMenu.h"
+#include "src/ui/SettingsWindow.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 
@@ -27,6 +30,9 @@ constexpr const char* CreationTemplate = "creation_window";
 
 void WarnNotBuilt(const char* windowClass, const std::string& source)
 {
+    // Windows the game has now open as themselves.
+    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow"})
+        if (std::string_view(windowClass) == built) return;
     Log::Warning(std::string("ui: ") + windowClass + " is not part of the game yet; \"" + source +
                  "\" opens as a plain window and its caller gets none");
 }
@@ -69,7 +75,7 @@ bool WindowManager::BannerEnabled() const
 
 MainMenu* WindowManager::GetMainMenu() const
 {
-    return nullptr;   // becomes the cached m_mainMenu as a MainMenu once the menu exists
+    return dynamic_cast<MainMenu*>(m_mainMenu.Get());
 }
 
 void WindowManager::NotifyOpenedWindowsCountChanged()
@@ -101,8 +107,7 @@ BaseWindow* WindowManager::OpenResident(const std::string& childName, Handle<Bas
         }
         cache = window;
     }
-    // A resident window of a class the game has now is opened as itself.
-    if (std::string_view(windowClass) != "NewWorkbook") WarnNotBuilt(windowClass, childName);
+    WarnNotBuilt(windowClass, childName);
     Push(*window, false);
     return window;
 }
@@ -149,8 +154,7 @@ BaseWindow* WindowManager::OpenFromTemplate(const std::string& templateName, Han
 
 MainMenu* WindowManager::OpenMainMenu()
 {
-    OpenResident(MainMenuChild, m_mainMenu, "MainMenu");
-    return nullptr;
+    return dynamic_cast<MainMenu*>(OpenResident(MainMenuChild, m_mainMenu, "MainMenu"));
 }
 
 NewWorkbook* WindowManager::OpenWorkbook()
@@ -168,8 +172,7 @@ NewWorkbook3D* WindowManager::OpenWorkbook3D()
 
 DailyArtWindow* WindowManager::OpenDailyArtWindow()
 {
-    OpenFromTemplate(DailyArtTemplate, m_dailyArtWindow, "DailyArtWindow");
-    return nullptr;
+    return dynamic_cast<DailyArtWindow*>(OpenFromTemplate(DailyArtTemplate, m_dailyArtWindow, "DailyArtWindow"));
 }
 
 TutorialWindow* WindowManager::OpenTutorial()
@@ -199,9 +202,10 @@ ShareWindow* WindowManager::OpenShareWindow()
 
 SettingsWindow* WindowManager::OpenSettingsWindow()
 {
-    if (OpenFromTemplate(SettingsTemplate, m_settingsWindow, "SettingsWindow"))
+    BaseWindow* window = OpenFromTemplate(SettingsTemplate, m_settingsWindow, "SettingsWindow");
+    if (window)
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SettingsWindowOpened();
-    return nullptr;
+    return dynamic_cast<SettingsWindow*>(window);
 }
 
 HelpWindow* WindowManager::OpenHelpWindow()

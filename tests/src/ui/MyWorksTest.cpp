@@ -124,6 +124,26 @@ TEST_F(MyWorksScreen, WorksAreListedNewestFirstAndADeletionRefreshesEveryRow)
     }
 }
 
+TEST_F(MyWorksScreen, ComingBackToTheTabShowsItsRowsFromTheTop)
+{
+    WriteCatalogue(30);
+    Start();
+    std::vector<std::string> ids = SaveWorks(24);
+    std::reverse(ids.begin(), ids.end());
+    BackToMenu(MainMenuPage::MyWorks);
+    ScrollDown(500.0f);
+    ScrollDown(500.0f);
+    ASSERT_GT(ContentY(), 2000.0f);
+    Tap(*Menu().m_libraryTab.Get());
+    Step(15);
+    Tap(*Menu().m_myWorksTab.Get());
+    Step(15);
+    EXPECT_FLOAT_EQ(ContentY(), 0.0f);
+    ExpectGridMatches(ids);
+    ScrollDown(500.0f);
+    ExpectGridMatches(ids);
+}
+
 TEST_F(MyWorksScreen, WithoutWorksTheEmptyStateShowsAndDeletingTheLastRowsOnlyWorkHidesTheRow)
 {
     WriteCatalogue(4);
@@ -254,4 +274,57 @@ TEST_F(MyWorksScreen, ReturningFromAGameToMyWorksShowsItAtOnceWithTheLibraryHidd
     Step(15);
     EXPECT_FALSE(Library().GetGameObject().IsActiveSelf());
     EXPECT_EQ(Works().SaveIds().size(), 1u);
+}
+
+#include "engine/core/Templates.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "src/ui/PictureRowTemplates.h"
+#include "src/ui/VerticalMyWorksWindow.h"
+
+TEST_F(MyWorksScreen, TheOlderOneColumnListShowsATilePerWorkAndLoadsOnlyTheNearOnes)
+{
+    WriteCatalogue(10);
+    Start();
+    std::vector<std::string> ids = SaveWorks(8);
+    std::reverse(ids.begin(), ids.end());
+    Templates::Register("work_tile", [](GameObject& root) {
+        RectTransform& rect = EnsureRectTransform(root);
+        rect.SetSizeDelta({300.0f, 300.0f});
+        PictureRowTemplates::BuildWorkTile(rect);
+    });
+    RectTransform* holder = RectTransform::Create("Vertical", Menu().GetRectTransform());
+    RectTransform* content = RectTransform::Create("Content", holder);
+    content->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    GameObject* empty = GameObject::Create("Empty");
+    VerticalMyWorksWindow* list = holder->GetGameObject().AddComponent<VerticalMyWorksWindow>();
+    list->m_content = content;
+    list->m_previewTemplate = "work_tile";
+    list->m_noWorksBlock = empty;
+    list->Init();
+    Step(10);
+    ASSERT_EQ(list->Previews().size(), 8u);
+    EXPECT_FALSE(empty->IsActiveSelf());
+    for (std::size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list->Previews()[i]->SaveId(), ids[i]);
+        EXPECT_EQ(list->Previews()[i]->Loaded(), i <= 2);
+    }
+    list->SetCurrent(6);
+    Step(10);
+    EXPECT_FALSE(list->Previews()[0]->Loaded());
+    EXPECT_FALSE(list->Previews()[1]->Loaded());   // five away
+    EXPECT_TRUE(list->Previews()[2]->Loaded());    // four away: kept
+    for (std::size_t i = 4; i < 8; ++i) EXPECT_TRUE(list->Previews()[i]->Loaded()) << i;
+
+    // A deletion rebuilds it; the surplus tile is hidden.
+    Tap(*list->Previews()[3].Get());
+    ChooseFromSheet(2);
+    AnswerDialog(true);
+    Step(3);
+    EXPECT_EQ(list->SaveIds().size(), 7u);
+    EXPECT_FALSE(list->Previews()[7]->GetGameObject().IsActiveSelf());
+    for (const std::string& id : list->SaveIds()) Saves().Delete(id);
+    list->Init();
+    EXPECT_TRUE(empty->IsActiveSelf());
+    for (const auto& tile : list->Previews()) EXPECT_FALSE(tile->GetGameObject().IsActiveSelf());
 }

@@ -270,3 +270,25 @@ TEST_F(GreyTextureShader, UncolouredCellsAreLightGreyAndColouredOnesShowTheProgr
     EXPECT_TRUE(Near(screen->GetPixel32(Side / 4, Side / 2), (Color32{255, 0, 0, 255})));
     EXPECT_TRUE(Near(screen->GetPixel32(3 * Side / 4, Side / 2), (Color32{0, 0, 255, 255})));
 }
+
+#include "src/ui/LockitInfo.h"
+
+TEST(LockitInfoTable, AnswersTheLanguagesTextThenEnglishThenTheKey)
+{
+    HeadlessPlatform platform;
+    LockitInfo* table = GameObject::Create("Lockit")->AddComponent<LockitInfo>();
+    LogCapture log;
+    table->Init({{{"key", "hello"}, {"id", "1"}, {"English", "Hello"}, {"German", "Hallo"}},
+                 {{"key", "only_german"}, {"German", "Nur"}},
+                 {{"key", "blank"}, {"English", "Hi"}, {"German", ""}},
+                 {{"key", "odd"}, {"Klingon", "Qapla"}},
+                 {{"English", "no key"}}});
+    const struct { const char* key; DeviceLanguage language; const char* text; } cases[] = {
+        {"hello", DeviceLanguage::German, "Hallo"},   {"hello", DeviceLanguage::French, "Hello"},
+        {"only_german", DeviceLanguage::French, "only_german"}, {"blank", DeviceLanguage::German, "Hi"},
+        {"missing", DeviceLanguage::English, "missing"}, {"odd", DeviceLanguage::English, "odd"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(table->GetString(c.key, c.language), c.text) << c.key;
+    EXPECT_TRUE(log.Contains("\"Klingon\""));
+    EXPECT_TRUE(log.Contains("without a \"key\""));
+}

@@ -1,0 +1,3 @@
+#include "src/ui/TouchArea.h"
+
+void TouchArea::OnPopulateMesh(UiMesh& mesh, Rect /*rect*/) const { mesh.Clear(); }
