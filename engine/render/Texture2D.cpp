@@ -5,9 +5,69 @@
 #include "engine/io/PngCodec.h"
 #include "engine/io/RgbaImage.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
+
+namespace {
+// Below this a buffer comes from the heap; above it, from fresh pages of its own
+// (the heap would hand back used memory and clear it all at once).
+constexpr std::size_t OwnPagesThreshold = std::size_t{4} << 20;
+
+std::size_t PageSize()
+{
+    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+std::size_t RoundUpToPages(std::size_t bytes) { return (bytes + PageSize() - 1) / PageSize() * PageSize(); }
+}   // namespace
+
+void* Texture2D::AllocateZeroedTexels(std::size_t bytes)
+{
+    if (bytes < OwnPagesThreshold) {
+        if (void* texels = std::calloc(bytes == 0 ? 1 : bytes, 1)) return texels;
+        throw std::bad_alloc();
+    }
+    void* mapped = mmap(nullptr, RoundUpToPages(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    return mapped;
+}
+
+void Texture2D::FreeZeroedTexels(void* texels, std::size_t bytes)
+{
+    if (!texels) return;
+    if (bytes < OwnPagesThreshold) std::free(texels);
+    else munmap(texels, RoundUpToPages(bytes));
+}
+
+void Texture2D::MapTexelRows(int y, int rowCount)
+{
+    y = std::clamp(y, 0, m_height);
+    rowCount = std::clamp(rowCount, 0, m_height - y);
+    if (rowCount == 0 || m_texels.empty()) return;
+    const std::size_t bytes = static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(m_width) * sizeof(Color32);
+    if (m_texels.size() * sizeof(Color32) < OwnPagesThreshold) return;   // heap memory is mapped already
+    // Whole pages only: the rows' first and last pages may be shared with the neighbours, which is harmless.
+    auto* first = reinterpret_cast<std::uint8_t*>(m_texels.data() + IndexOf(0, y));
+    auto* const base = reinterpret_cast<std::uint8_t*>(m_texels.data());
+    const std::size_t offset = static_cast<std::size_t>(first - base) / PageSize() * PageSize();
+    const std::size_t length = RoundUpToPages(static_cast<std::size_t>(first - base) + bytes) - offset;
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(base + offset, length, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    // Older kernels: touch each page; the texels there are still zero, or already written.
+    for (std::size_t page = offset; page < offset + length && page < m_texels.size() * sizeof(Color32); page += PageSize()) {
+        volatile std::uint8_t* byte = base + page;
+        *byte = *byte;
+    }
+}
 
 namespace {
 bool IsValidSide(int side) { return side >= 1 && side <= Texture2D::MaxSidePixels; }

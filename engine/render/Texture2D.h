@@ -99,6 +99,11 @@ public:
     // Bad sides fail like Resize. Call Apply to upload.
     bool ScaleNearest(int newWidth, int newHeight);
 
+    // Maps the memory of rows y .. y + rowCount - 1 now (texels unchanged), so
+    // that later writes there do not stop on each fresh page. Only big textures
+    // have memory left to map; for the others this does nothing.
+    void MapTexelRows(int y, int rowCount);
+
 private:
     std::size_t IndexOf(int x, int y) const { return static_cast<std::size_t>(x) + static_cast<std::size_t>(m_width) * static_cast<std::size_t>(y); }
     Color32 Stored(Color32 color) const;
@@ -111,29 +116,26 @@ private:
     FilterMode m_filterMode = FilterMode::Bilinear;
     TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
     // Fresh texels come from zeroed memory and are left as they are (0, 0, 0, 0):
-    // a big texture's pages are then mapped when first written, not all at once
-    // (a 3600 x 3600 number tile would otherwise cost tens of milliseconds).
+    // a big texture's pages are then mapped when first written, not all at once.
+    // Writing a 3600 x 3600 texture's fresh pages costs some 13 000 page faults,
+    // tens of milliseconds: MapTexelRows lets a caller spread that over frames.
     template <typename T>
     struct ZeroedAllocator {
         using value_type = T;
         ZeroedAllocator() = default;
         template <typename U> ZeroedAllocator(const ZeroedAllocator<U>&) {}
-        T* allocate(std::size_t count);
-        void deallocate(T* texels, std::size_t) { std::free(texels); }
+        T* allocate(std::size_t count) { return static_cast<T*>(AllocateZeroedTexels(count * sizeof(T))); }
+        void deallocate(T* texels, std::size_t count) { FreeZeroedTexels(texels, count * sizeof(T)); }
         template <typename U, typename... Args> void construct(U* where, Args&&... args)
         {
             if constexpr (sizeof...(Args) > 0) ::new (static_cast<void*>(where)) U(std::forward<Args>(args)...);
         }
         friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
     };
+    static void* AllocateZeroedTexels(std::size_t bytes);
+    static void FreeZeroedTexels(void* texels, std::size_t bytes);
     std::vector<Color32, ZeroedAllocator<Color32>> m_texels;
     std::uint64_t m_version = 0;
     std::shared_ptr<void> m_gpuData;
 };
 
-template <typename T>
-T* Texture2D::ZeroedAllocator<T>::allocate(std::size_t count)
-{
-    if (void* texels = std::calloc(count, sizeof(T))) return static_cast<T*>(texels);
-    throw std::bad_alloc();
-}

@@ -41,6 +41,10 @@ constexpr std::uint8_t ColouredAlpha = 230;
 constexpr std::uint8_t WrongMarkAlpha = 128;
 constexpr int BombReach = 3;
 constexpr int ColumnsPerFrame = 20;
+// A tile's memory is mapped this much a frame before its numbers are written:
+// first writes into fresh pages would otherwise fault page by page, tens of
+// milliseconds for a whole 3600 x 3600 tile in the first frame of columns.
+constexpr std::size_t MappedBytesPerFrame = std::size_t{8} << 20;
 
 constexpr std::uint32_t Key(Color32 c)
 {
@@ -581,6 +585,11 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
             // Bilinear inside the tile, but no sampling across its edges into the opposite side.
             tile->SetWrapMode(TextureWrapMode::Clamp);
             co_await WaitFrame();
+            const int rowsPerFrame = std::max(1, static_cast<int>(MappedBytesPerFrame / (static_cast<std::size_t>(tileWidth) * sizeof(Color32))));
+            for (int row = 0; row < tileHeight; row += rowsPerFrame) {
+                tile->MapTexelRows(row, rowsPerFrame);
+                if (row + rowsPerFrame < tileHeight) co_await WaitFrame();
+            }
 
             const int columns = tileWidth / CELL_SIZE, rows = tileHeight / CELL_SIZE;
             for (int i = 0; i < columns; ++i) {

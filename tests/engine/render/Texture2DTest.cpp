@@ -139,6 +139,33 @@ TEST(Texture2D, BlockWritesLandInTexelOrderInsideTheBlock)
     EXPECT_EQ(texture.GetPixels32()[3], Red);
 }
 
+TEST(Texture2D, BigTexturesStartClearAndKeepTheirTexelsWhenRowsAreMappedAhead)
+{
+    // Over 4 MB of texels: this texture's memory is mapped a page at a time.
+    Texture2D texture(1100, 1100);
+    EXPECT_EQ(texture.GetPixel32(0, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(texture.GetPixel32(1099, 1099), (Color32{0, 0, 0, 0}));
+    texture.SetPixel32(5, 10, Red);
+    texture.SetPixel32(1099, 500, Green);
+    const struct {
+        int y, rows;
+    } ranges[] = {{0, 20}, {-50, 100}, {490, 30}, {1090, 500}, {2000, 5}, {300, -4}, {0, 1100}};
+    for (const auto& range : ranges) texture.MapTexelRows(range.y, range.rows);
+    EXPECT_EQ(texture.GetPixel32(5, 10), Red);
+    EXPECT_EQ(texture.GetPixel32(1099, 500), Green);
+    EXPECT_EQ(texture.GetPixel32(1099, 1099), (Color32{0, 0, 0, 0}));
+
+    // Growing and shrinking move between the two kinds of memory.
+    ASSERT_TRUE(texture.Resize(8, 8));
+    texture.MapTexelRows(0, 8);
+    texture.SetPixel32(7, 7, Blue);
+    EXPECT_EQ(texture.GetPixel32(7, 7), Blue);
+    ASSERT_TRUE(texture.Resize(1500, 1200));
+    texture.MapTexelRows(600, 600);
+    texture.SetPixel32(1499, 1199, Blue);
+    EXPECT_EQ(texture.GetPixel32(1499, 1199), Blue);
+}
+
 TEST(Texture2D, BlocksOfTheWrongSizeOrPlaceChangeNothing)
 {
     const struct { const char* what; int x, y, width, height; std::size_t colors; } cases[] = {
