@@ -15,6 +15,7 @@ constexpr int MaxLoggedBadCells = 10;
 // The largest picture the game opens has 1 048 576 cells; painted cell by cell
 // at up to 12 bytes a cell its log stays far below this. A larger file is no log of ours.
 constexpr std::size_t MaxLogBytes = std::size_t{64} << 20;
+constexpr std::size_t BatchBytes = 64 * 1024;
 
 std::vector<std::string_view> SplitDroppingEmpty(std::string_view text, char separator)
 {
@@ -99,11 +100,19 @@ bool History::AddStep(HistoryStep step)
 
 bool History::AddSteps(std::vector<HistoryStep> steps)
 {
+    // Whole lines in batches: a log rebuilt from a large preview is a line per cell.
     bool written = m_streamWriter.IsOpen();
+    std::string batch;
     for (HistoryStep& step : steps) {
-        if (written) written = m_streamWriter.WriteLine(step.ToString());
+        batch += step.ToString();
+        batch += '\n';
+        if (batch.size() >= BatchBytes) {
+            written = written && m_streamWriter.Write(batch);
+            batch.clear();
+        }
         Steps.push_back(std::move(step));
     }
+    if (!batch.empty()) written = written && m_streamWriter.Write(batch);
     return written && m_streamWriter.Flush();
 }
 
