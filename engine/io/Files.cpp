@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -105,19 +106,31 @@ bool Files::CreateDirectory(const std::string& path)
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& path)
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& path, std::size_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe does not wait for a writer before it can be refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         Log::Error("io: cannot read " + Quoted(path) + " (" + ErrnoText(errno) + "); nothing is loaded");
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool isFolder = S_ISDIR(info.st_mode);
         ::close(fd);
-        Log::Error("io: cannot read " + Quoted(path) + " (it is a folder); nothing is loaded");
+        Log::Error("io: cannot read " + Quoted(path) + (isFolder ? " (it is a folder)" : " (it is not a regular file)") +
+                   "; nothing is loaded");
         return std::nullopt;
     }
+    const auto refuseTooLarge = [&](const std::string& size) {
+        ::close(fd);
+        Log::Error("io: " + Quoted(path) + " is " + size + ", over the limit of " + std::to_string(maxBytes) +
+                   " bytes for it; nothing is loaded");
+        return std::nullopt;
+    };
+    if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return refuseTooLarge(std::to_string(info.st_size) + " bytes");
+
     std::vector<std::uint8_t> bytes;
     try {
         // The size from fstat is only a hint: files under /proc report 0, and a file may grow meanwhile.
@@ -135,6 +148,7 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& 
             }
             if (got == 0) break;
             used += static_cast<std::size_t>(got);
+            if (used > maxBytes) return refuseTooLarge("growing past " + std::to_string(used) + " bytes");
         }
         bytes.resize(used);
     } catch (const std::bad_alloc&) {
@@ -146,28 +160,33 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& 
     return bytes;
 }
 
-std::optional<std::string> Files::ReadAllText(const std::string& path)
+std::optional<std::string> Files::ReadAllText(const std::string& path, std::size_t maxBytes)
 {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(path);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(path, maxBytes);
     if (!bytes) return std::nullopt;
     return WithoutByteOrderMark(std::string(bytes->begin(), bytes->end()));
 }
 
-std::optional<std::vector<std::string>> Files::ReadAllLines(const std::string& path)
+std::optional<std::vector<std::string>> Files::ReadAllLines(const std::string& path, std::size_t maxBytes)
 {
-    std::optional<std::string> text = ReadAllText(path);
+    std::optional<std::string> text = ReadAllText(path, maxBytes);
     if (!text) return std::nullopt;
+    return SplitLines(*text);
+}
+
+std::vector<std::string> Files::SplitLines(std::string_view text)
+{
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < text->size()) {
-        const std::size_t end = text->find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text->substr(start));
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
             break;
         }
-        lines.push_back(text->substr(start, end - start));
+        lines.emplace_back(text.substr(start, end - start));
         start = end + 1;
-        if ((*text)[end] == '\r' && start < text->size() && (*text)[start] == '\n') ++start;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
     return lines;
 }

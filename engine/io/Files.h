@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,11 +19,19 @@ public:
     static bool DirectoryExists(const std::string& path);
     static bool CreateDirectory(const std::string& path);   // with its parents; a folder already there is success
 
-    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path);
+    // Far above any file the game reads; readers of stored files pass a bound fitting their kind.
+    static constexpr std::size_t DefaultMaxReadBytes = std::size_t{256} << 20;
+
+    // Reads a regular file whole. Anything else (a folder, a device, a pipe, a
+    // link to one of those) is refused at once, and so is a file larger than
+    // maxBytes, before or while it is read.
+    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path, std::size_t maxBytes = DefaultMaxReadBytes);
     // Text is UTF-8; a leading byte-order mark is dropped.
-    static std::optional<std::string> ReadAllText(const std::string& path);
+    static std::optional<std::string> ReadAllText(const std::string& path, std::size_t maxBytes = DefaultMaxReadBytes);
     // Lines end with LF, CRLF or a lone CR; a final line end makes no empty last line.
-    static std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
+    static std::optional<std::vector<std::string>> ReadAllLines(const std::string& path, std::size_t maxBytes = DefaultMaxReadBytes);
+    // The same splitting for text already in memory.
+    static std::vector<std::string> SplitLines(std::string_view text);
 
     // Writes "<path>.tmp", flushes it to the disk and renames it over path, so the
     // file always holds either its previous content or the new one. On a failure

@@ -4,10 +4,12 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -169,6 +171,21 @@ std::vector<std::uint8_t> Encode(int width, int height, int colorType, std::size
 bool LooksLikePng(std::span<const std::uint8_t> bytes)
 {
     return bytes.size() >= PngSignatureBytes && png_sig_cmp(bytes.data(), 0, PngSignatureBytes) == 0;
+}
+
+std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes)
+{
+    // Signature, then the header chunk: its length (13), "IHDR", width and height big-endian.
+    constexpr std::size_t HeaderEndBytes = PngSignatureBytes + 4 + 4 + 4 + 4;
+    constexpr std::uint8_t HeaderChunk[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (!LooksLikePng(bytes) || bytes.size() < HeaderEndBytes ||
+        !std::equal(std::begin(HeaderChunk), std::end(HeaderChunk), bytes.begin() + PngSignatureBytes))
+        return std::nullopt;
+    const auto bigEndian = [&bytes](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+               static_cast<std::uint32_t>(bytes[at + 2]) << 8 | static_cast<std::uint32_t>(bytes[at + 3]);
+    };
+    return PngSize{bigEndian(PngSignatureBytes + 8), bigEndian(PngSignatureBytes + 12)};
 }
 
 std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes)

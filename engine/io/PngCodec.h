@@ -11,6 +11,14 @@
 // RGBA with the stored values as they are (no gamma conversion). Damaged or
 // oversized input is logged and gives nothing; it never crashes.
 bool LooksLikePng(std::span<const std::uint8_t> bytes);
+struct PngSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+// The size the PNG's header chunk announces, read without decoding anything, so
+// a caller can refuse a picture before its pixels take memory. Nothing when the
+// bytes do not start with the signature and a whole header chunk.
+std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes);
 std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes);
 // 8-bit RGBA PNG; empty (and logged) when the image is malformed.
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image);

@@ -58,8 +58,11 @@ void AppPathsConfig::Init()
 void AppPathsConfig::ClearCache()
 {
     const std::string cache = Folders::TemporaryCachePath();
-    // The cache folder is the game's own; a first start may find it missing, which is not a failure.
-    if (!Files::DirectoryExists(cache)) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(cache, error)) {
+        const std::string why = error ? error.message() : std::string("No such file or directory");
+        Log::Error("ClearCacheError: the cache folder \"" + cache + "\" cannot be read (" + why + "); nothing is deleted");
+        // A phone's system keeps this folder; on the desktop the game makes it, so later starts find it.
         Files::CreateDirectory(cache);
         return;
     }

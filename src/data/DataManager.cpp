@@ -10,6 +10,7 @@
 #include "src/data/AppPathsConfig.h"
 #include "src/data/InternetConnection.h"
 #include "src/data/PathChecks.h"
+#include "src/data/PictureLimits.h"
 #include "src/data/Serializer.h"
 #include "src/data/ServerConnector.h"
 #include "src/data/VoxProbe.h"
@@ -21,6 +22,12 @@ using Serialization::Serializer;
 namespace {
 constexpr const char* PictureSuffix = ".png";
 constexpr const char* ModelSuffix = ".png.vox";
+// Bounds of the cached files read back from the downloads folder. A PNG of the
+// largest picture the game decodes (PictureLimits: 1 048 576 pixels) stays
+// under 5 MB even uncompressed; a model of the format's largest size (256
+// voxels a side, 4 bytes a voxel) is 64 MiB.
+constexpr std::size_t MaxCachedPictureBytes = std::size_t{16} << 20;
+constexpr std::size_t MaxCachedModelBytes = std::size_t{80} << 20;
 
 // What a packaged-asset load answered, for a routine waiting on it.
 struct LoadAnswer {
@@ -44,10 +51,12 @@ std::optional<std::string> CacheName(const ImageInfo& info, const char* suffix)
     return std::nullopt;
 }
 
-// A texture from PNG bytes, or null when they do not decode. Icons of models
-// are smooth; pictures and photo pages keep hard cell edges.
-std::shared_ptr<Texture2D> MakeTexture(const std::vector<std::uint8_t>& bytes, FilterMode filter)
+// A texture from PNG bytes, or null when they do not decode or announce more
+// pixels than any picture has (what names the picture). Icons of models are
+// smooth; pictures and photo pages keep hard cell edges.
+std::shared_ptr<Texture2D> MakeTexture(const std::vector<std::uint8_t>& bytes, FilterMode filter, const std::string& what)
 {
+    if (!PictureLimits::CheckedPngSize(bytes, what)) return nullptr;
     auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::RGB24, false);
     if (!texture->LoadImage(bytes)) return nullptr;
     texture->SetFilterMode(filter);
@@ -60,7 +69,8 @@ template <typename T>
 std::optional<T> ReadCachedFile(const std::string& path)
 {
     if constexpr (std::is_same_v<T, ImagesInfo>) return Serializer::LoadFromTextFile<ImagesInfo>(path);
-    else return Serializer::LoadFromFile<T>(path);
+    else if constexpr (std::is_same_v<T, CashImage>) return Serializer::LoadFromFile<CashImage>(path, MaxCachedPictureBytes);
+    else return Serializer::LoadFromFile<T>(path, MaxCachedModelBytes);
 }
 
 template <typename T>
@@ -223,7 +233,7 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
     auto cached = std::make_shared<std::optional<CashImage>>();
     co_await SearchForLocalFileCoroutine<CashImage>(*fileName, cached);
     if (*cached) {
-        if (std::shared_ptr<Texture2D> texture = MakeTexture((*cached)->Bytes, FilterFor(imageInfo))) {
+        if (std::shared_ptr<Texture2D> texture = MakeTexture((*cached)->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName)) {
             answer(true, std::move(texture));
             co_return;
         }
@@ -243,10 +253,11 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
         answer(false, nullptr);
         co_return;
     }
-    // An error page or a cut-off download must not become the picture for good.
-    if (!LooksLikePng(fetched->bytes) || !DecodePng(fetched->bytes)) {
-        Log::Error("data: the picture " + imageInfo.IdText() + " fetched from \"" + imageInfo.GetUrl().value_or("") + "\" (" +
-                   std::to_string(fetched->bytes.size()) + " bytes) is not a PNG that decodes; it is not cached and does not open");
+    // An error page, a cut-off download or a picture of hostile size must not become the picture for good.
+    const std::string fetchedWhat = "the picture " + imageInfo.IdText() + " fetched from \"" + imageInfo.GetUrl().value_or("") + "\"";
+    if (!PictureLimits::CheckedPngSize(fetched->bytes, fetchedWhat) || !DecodePng(fetched->bytes)) {
+        Log::Error("data: " + fetchedWhat + " (" + std::to_string(fetched->bytes.size()) +
+                   " bytes) is not a PNG that decodes; it is not cached and does not open");
         answer(false, nullptr);
         co_return;
     }
@@ -255,8 +266,8 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
         answer(false, nullptr);
         co_return;
     }
-    const std::optional<CashImage> readBack = Serializer::LoadFromFile<CashImage>(path);
-    std::shared_ptr<Texture2D> texture = readBack ? MakeTexture(readBack->Bytes, FilterFor(imageInfo)) : nullptr;
+    const std::optional<CashImage> readBack = Serializer::LoadFromFile<CashImage>(path, MaxCachedPictureBytes);
+    std::shared_ptr<Texture2D> texture = readBack ? MakeTexture(readBack->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName) : nullptr;
     const bool loaded = texture != nullptr;
     answer(loaded, std::move(texture));
 }
@@ -285,7 +296,7 @@ Routine DataManager::GetImageAsset3DCoroutine(ImageInfo imageInfo, ModelHandler 
     // A request for the same model running beside this one may have cached it meanwhile.
     const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
     if (Files::Exists(path)) {
-        if (std::optional<CashImage3D> model = Serializer::LoadFromFile<CashImage3D>(path)) {
+        if (std::optional<CashImage3D> model = Serializer::LoadFromFile<CashImage3D>(path, MaxCachedModelBytes)) {
             answer(true, std::make_shared<CashImage3D>(std::move(*model)));
             co_return;
         }
@@ -330,8 +341,8 @@ Routine DataManager::GetPhotoAssetCoroutine(std::string id, TextureHandler handl
     } else {
         const std::string path = AppPathsConfig::DownloadsPath() + id + PictureSuffix;
         if (Files::Exists(path))
-            if (const std::optional<std::vector<std::uint8_t>> bytes = Files::ReadAllBytes(path))
-                texture = MakeTexture(*bytes, FilterMode::Point);
+            if (const std::optional<std::vector<std::uint8_t>> bytes = Files::ReadAllBytes(path, MaxCachedPictureBytes))
+                texture = MakeTexture(*bytes, FilterMode::Point, "the photo page " + id);
     }
     const bool loaded = texture != nullptr;
     if (handler) handler(loaded, std::move(texture));

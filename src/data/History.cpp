@@ -12,6 +12,10 @@
 namespace {
 // A damaged log could hold thousands of bad cells; a few lines tell the story.
 constexpr int MaxLoggedBadCells = 10;
+// The largest picture the game opens has 1 048 576 cells; painted cell by cell
+// at up to 12 bytes a cell its log stays far below this. A larger file is no log of ours.
+constexpr std::size_t MaxLogBytes = std::size_t{64} << 20;
+constexpr std::size_t BatchBytes = 64 * 1024;
 
 std::vector<std::string_view> SplitDroppingEmpty(std::string_view text, char separator)
 {
@@ -42,17 +46,26 @@ bool History::Init(const std::string& fileName)
 {
     m_fileName = fileName;
     Steps.clear();
-    if (Files::Exists(m_fileName)) ReadLog();
-    return m_streamWriter.Open(m_fileName);   // a failure is logged by the appender; steps then stay in memory
+    if (Files::Exists(m_fileName) && !ReadLog()) {
+        Log::Error("data: the history log \"" + m_fileName + "\" cannot be read; it is left as it is, and the steps of this work are kept in memory only");
+        return false;
+    }
+    // A last line that a kill cut short is cut from the file too (and logged
+    // there), so the next step starts a line of its own.
+    return m_streamWriter.Open(m_fileName, TextAppender::PartialLine::Cut);   // a failure is logged by the appender
 }
 
-void History::ReadLog()
+bool History::ReadLog()
 {
-    const std::optional<std::vector<std::string>> lines = Files::ReadAllLines(m_fileName);
-    if (!lines) return;   // logged by the file layer; the work opens without its earlier steps
+    std::optional<std::string> text = Files::ReadAllText(m_fileName, MaxLogBytes);
+    if (!text) return false;   // the file layer logged why
+    // An unended last line is a write cut off by a kill: it would read as a wrong cell.
+    const std::size_t lastEnd = text->find_last_of("\r\n");
+    text->resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    const std::vector<std::string> lines = Files::SplitLines(*text);
     int badCells = 0;
-    for (std::size_t lineIndex = 0; lineIndex < lines->size(); ++lineIndex) {
-        const std::string& line = (*lines)[lineIndex];
+    for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
+        const std::string& line = lines[lineIndex];
         if (line.empty()) continue;
         HistoryStep step;
         for (std::string_view piece : SplitDroppingEmpty(line, ';')) {
@@ -74,6 +87,7 @@ void History::ReadLog()
     }
     if (badCells > MaxLoggedBadCells)
         Log::Warning("data: history log \"" + m_fileName + "\" had " + std::to_string(badCells) + " bad cells in all; all were skipped");
+    return true;
 }
 
 bool History::AddStep(HistoryStep step)
@@ -86,11 +100,19 @@ bool History::AddStep(HistoryStep step)
 
 bool History::AddSteps(std::vector<HistoryStep> steps)
 {
+    // Whole lines in batches: a log rebuilt from a large preview is a line per cell.
     bool written = m_streamWriter.IsOpen();
+    std::string batch;
     for (HistoryStep& step : steps) {
-        if (written) written = m_streamWriter.WriteLine(step.ToString());
+        batch += step.ToString();
+        batch += '\n';
+        if (batch.size() >= BatchBytes) {
+            written = written && m_streamWriter.Write(batch);
+            batch.clear();
+        }
         Steps.push_back(std::move(step));
     }
+    if (!batch.empty()) written = written && m_streamWriter.Write(batch);
     return written && m_streamWriter.Flush();
 }
 

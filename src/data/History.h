@@ -11,8 +11,11 @@
 class History {
 public:
     // Reads the log when it exists (lines that do not parse lose only their
-    // bad cells), then holds it open for appending, creating it when missing.
-    // False when the log could not be opened; steps are then kept in memory only.
+    // bad cells; an unended last line, which a kill cut short, is dropped and
+    // cut from the file), then holds it open for appending, creating it when
+    // missing. False when the log could not be read (too large for a log, or
+    // not a file) or opened; the steps are then kept in memory only, and an
+    // unreadable file is left as it is.
     bool Init(const std::string& fileName);
     // False when the line did not reach the file (the step is still kept in memory).
     bool AddStep(HistoryStep step);
@@ -30,7 +33,7 @@ public:
     std::vector<HistoryStep> Steps;
 
 private:
-    void ReadLog();
+    bool ReadLog();
 
     std::string m_fileName;
     TextAppender m_streamWriter;

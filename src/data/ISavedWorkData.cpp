@@ -1,6 +1,9 @@
 #include "src/data/ISavedWorkData.h"
 
 #include "engine/core/Guid.h"
+#include "engine/core/Log.h"
+#include "engine/io/PngCodec.h"
+#include "src/data/PictureLimits.h"
 #include "src/data/RecordReader.h"
 #include "src/data/RecordWriter.h"
 #include "src/data/SavedWorkData.h"
@@ -59,6 +62,13 @@ void ISavedWorkData::ReadCommonFields(RecordReader& reader)
     if (reader.ReadPresence()) m_imageInfo = ImageInfo::ReadRecord(reader);
     m_fileName = reader.ReadString();
     m_preview = reader.ReadBytes();
+    // A progress picture is its picture's size. One announcing more pixels than
+    // any picture has is damage: it is dropped here, before anyone decodes it,
+    // and the work opens from its history log.
+    if (LooksLikePng(m_preview) && !PictureLimits::CheckedPngSize(m_preview, "the preview of work " + m_id)) {
+        Log::Warning("data: work " + m_id + " is read without its progress picture");
+        m_preview.clear();
+    }
     m_completed = reader.ReadBool();
     m_filterId = reader.ReadI32();
     m_uvRect.reset();

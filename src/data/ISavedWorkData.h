@@ -13,7 +13,7 @@
 #include "src/data/SerializableRect.h"
 
 class History;
-class NumberColoring;
+class IColoringEngine;
 
 // The common face of a saved work, 2D (SavedWorkData) or 3D (SavedWorkData3D),
 // and the fields both store: the save id, the picture, the file name, the
@@ -48,7 +48,8 @@ public:
     void Init(ImageInfo imageInfo, std::vector<std::uint8_t> preview, bool completed,
               const std::optional<std::vector<HistoryStep>>& history = std::nullopt);
     void SetFile(std::string file) { m_fileName = std::move(file); }
-    virtual void Apply(NumberColoring& numberColoring) = 0;
+    // Puts the work into the open 2D colouring engine (NumberColoring).
+    virtual void Apply(IColoringEngine& numberColoring) = 0;
     virtual void InitHistory() = 0;
     virtual std::string ToString() const = 0;
 

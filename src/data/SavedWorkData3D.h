@@ -21,7 +21,7 @@ public:
     void Init(ImageInfo imageInfo, std::vector<std::uint8_t> preview, bool completed,
               const std::optional<std::vector<HistoryStep>>& history, std::vector<bool> progress);
 
-    void Apply(NumberColoring& /*numberColoring*/) override {}
+    void Apply(IColoringEngine& /*numberColoring*/) override {}
     void InitHistory() override {}
     std::string ToString() const override { return "SavedWorkData3D " + GetId(); }
 

@@ -14,6 +14,15 @@
 using Serialization::Serializer;
 
 namespace {
+// Bounds of the stored files this store reads. An index entry is some 100
+// bytes and a photo some 50, so these hold far more works and photos than
+// anyone makes; a work record is at most a preview of the largest picture
+// (PictureLimits: 1 048 576 pixels, under 5 MB as PNG) with, in older records,
+// a few bytes for every cell painted.
+constexpr std::size_t MaxIndexBytes = std::size_t{16} << 20;
+constexpr std::size_t MaxRecordBytes = std::size_t{64} << 20;
+constexpr std::size_t MaxPhotoListBytes = std::size_t{4} << 20;
+
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -63,7 +72,7 @@ void SavedWorksList::Init()
 {
     m_dict.clear();
     if (Files::Exists(IndexPath()))
-        if (std::optional<SavesIndex> stored = Serializer::LoadFromFile<SavesIndex>(IndexPath())) m_dict = std::move(*stored);
+        if (std::optional<SavesIndex> stored = Serializer::LoadFromFile<SavesIndex>(IndexPath(), MaxIndexBytes)) m_dict = std::move(*stored);
 
     // A lost or damaged index is rebuilt from the record files; records written
     // while the index was not saved are indexed again with their file times.
@@ -133,7 +142,17 @@ std::shared_ptr<ISavedWorkData> SavedWorksList::LoadById(const std::string& save
 
 std::shared_ptr<ISavedWorkData> SavedWorksList::Load(const std::string& fileName) const
 {
-    return Serializer::LoadFromFile<ISavedWorkData>(fileName);
+    std::shared_ptr<ISavedWorkData> work = Serializer::LoadFromFile<ISavedWorkData>(fileName, MaxRecordBytes);
+    if (!work) return nullptr;
+    // A work is saved under its id, which becomes index entries and paths: a
+    // record whose id is not its file's name was not written by this store.
+    const std::string name = FileNameOf(fileName);
+    if (!EndsWith(name, Ext) || name.substr(0, name.size() - Ext.size()) != work->GetId()) {
+        Log::Error("data: the record \"" + fileName + "\" holds the save id \"" + work->GetId() +
+                   "\", which is not its file's name; the record is not read");
+        return nullptr;
+    }
+    return work;
 }
 
 std::optional<std::string> SavedWorksList::LastSaveOfImageId(const std::string& imageId) const
@@ -212,7 +231,7 @@ std::vector<PhotoInfo>& SavedWorksList::GetPhotos()
     // write failed is not dropped by the next fill of the photos tab.
     if (!m_photoList) {
         std::optional<PhotoList> stored;
-        if (Files::Exists(PhotoListPath())) stored = Serializer::LoadFromFile<PhotoList>(PhotoListPath());
+        if (Files::Exists(PhotoListPath())) stored = Serializer::LoadFromFile<PhotoList>(PhotoListPath(), MaxPhotoListBytes);
         m_photoList = stored ? std::move(*stored) : PhotoList{};
     }
     return *m_photoList;

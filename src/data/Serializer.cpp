@@ -106,14 +106,14 @@ bool Serializer::WriteFile(const std::string& fileName, std::span<const std::uin
     return Files::ReplaceAtomically(fileName, bytes);
 }
 
-std::optional<std::vector<std::uint8_t>> Serializer::ReadExistingFile(const std::string& fileName)
+std::optional<std::vector<std::uint8_t>> Serializer::ReadExistingFile(const std::string& fileName, std::size_t maxBytes)
 {
     if (!Files::Exists(fileName)) {
         LogDebug("LoadFromFile NOT exist");
         return std::nullopt;
     }
     LogDebug("LoadFromFile file exists");
-    return Files::ReadAllBytes(fileName);   // a read failure is logged by the file layer
+    return Files::ReadAllBytes(fileName, maxBytes);   // a read failure is logged by the file layer
 }
 
 bool Serializer::WriteXmlText(const std::string& fileName, const XmlDocument& document)

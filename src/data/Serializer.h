@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -6,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/Files.h"
 #include "engine/io/Xml.h"
 #include "src/data/RecordCodec.h"
 #include "src/data/RecordReader.h"
@@ -28,8 +30,9 @@ class Serializer {
 public:
     template <typename T>
     static bool SaveToFile(const std::string& fileName, const T& record, bool compressed = false);
+    // A file larger than maxBytes is refused before it is read; readers pass the bound of their kind of file.
     template <typename T>
-    static typename RecordCodec<T>::Loaded LoadFromFile(const std::string& fileName);
+    static typename RecordCodec<T>::Loaded LoadFromFile(const std::string& fileName, std::size_t maxBytes = Files::DefaultMaxReadBytes);
     template <typename T>
     static typename RecordCodec<T>::Loaded LoadFromStream(std::span<const std::uint8_t> bytes);
 
@@ -54,7 +57,7 @@ public:
     // Nothing for bytes that are not a whole, intact record file; why goes in error.
     static std::optional<Framed> Unframe(std::span<const std::uint8_t> bytes, std::string& error);
     static bool WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes, std::string_view what);
-    static std::optional<std::vector<std::uint8_t>> ReadExistingFile(const std::string& fileName);
+    static std::optional<std::vector<std::uint8_t>> ReadExistingFile(const std::string& fileName, std::size_t maxBytes);
     static bool WriteXmlText(const std::string& fileName, const XmlDocument& document);
     static void LogError(const std::string& message);
     static void LogDebug(const std::string& message);
@@ -106,10 +109,10 @@ bool Serializer::SaveToFile(const std::string& fileName, const T& record, bool /
 }
 
 template <typename T>
-typename RecordCodec<T>::Loaded Serializer::LoadFromFile(const std::string& fileName)
+typename RecordCodec<T>::Loaded Serializer::LoadFromFile(const std::string& fileName, std::size_t maxBytes)
 {
     LogDebug("LoadFromFile " + fileName);
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadExistingFile(fileName);
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadExistingFile(fileName, maxBytes);
     if (!bytes) return {};
     std::string error;
     typename RecordCodec<T>::Loaded record = Decode<T>(*bytes, error);

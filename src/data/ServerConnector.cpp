@@ -37,8 +37,7 @@ Routine ServerConnector::ReachabilityCoroutine()
             m_internetAvailable = available;
             if (available) AppearInternet();
         }
-        // Real seconds: a paused time scale must not hold back the news that the network is back.
-        co_await WaitSecondsRealtime(ReachabilityPollSeconds);
+        co_await WaitSeconds(ReachabilityPollSeconds);   // game time, like every wait of the game
     }
 }
 

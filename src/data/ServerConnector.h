@@ -31,7 +31,7 @@ public:
 
     Event<> OnInternetAppeared;
 
-    // Starts the reachability poll: checks at once, then every 5 seconds.
+    // Starts the reachability poll: checks at once, then every 5 seconds of game time.
     void Init();
     void AppearInternet() { OnInternetAppeared.Invoke(); }
 

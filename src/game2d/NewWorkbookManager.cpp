@@ -13,7 +13,6 @@
 #include "src/data/DataManager.h"
 #include "src/data/History.h"
 #include "src/data/ISavedWorkData.h"
-#include "src/data/SavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
 #include "src/game2d/CameraManager.h"
@@ -165,13 +164,7 @@ NewWorkbook* NewWorkbookManager::OpenWindow()
 void NewWorkbookManager::ApplySavedWork(NumberColoring& numberColoring)
 {
     m_savedWorkData->Apply(numberColoring);
-    if (!numberColoring.IsAwaitingSavedWork()) return;
-    // A record whose Apply did not hand its progress over: the 2D record is
-    // put back here in the same way, anything else opens the picture blank.
-    if (auto* work = dynamic_cast<SavedWorkData*>(m_savedWorkData.get())) {
-        std::shared_ptr<Texture2D> progress = work->PrepareApply();
-        numberColoring.ApplyResTexture(std::move(progress), work->IsCompleted(), work->GetHistory2());
-    }
+    // A record that hands no progress over (a 3D work given to the 2D game) opens the picture blank.
     if (numberColoring.IsAwaitingSavedWork()) {
         Log::Warning("game2d: work " + m_savedWorkData->GetId() + " gave no progress; the picture opens blank");
         numberColoring.CancelSavedWorkWait();

@@ -16,6 +16,7 @@
 #include "engine/routine/Routine.h"
 #include "src/core/ImageOpenType.h"
 #include "src/data/HistoryStep.h"
+#include "src/data/IColoringEngine.h"
 #include "src/data/ImageInfo.h"
 
 class Camera;
@@ -47,7 +48,7 @@ struct NumberColoringObjects;
 // answers none (so a save then writes nothing over the stored work) and
 // taps paint nothing. A session that finds it has no save to apply after all
 // calls CancelSavedWorkWait().
-class NumberColoring : public Component {
+class NumberColoring : public Component, public IColoringEngine {
 public:
     static constexpr int CELL_SIZE = 50;
     // Number tiles are cut at this many pixels a side (72 cells).
@@ -83,14 +84,14 @@ public:
     // Puts a saved work's progress picture in place of the result layer. A
     // picture of another size is refused (logged): the work then opens blank
     // and not completed, with its history.
-    void ApplyResTexture(std::shared_ptr<Texture2D> tex, bool completed, History* history);
+    void ApplyResTexture(std::shared_ptr<Texture2D> tex, bool completed, History* history) override;
     bool IsAwaitingSavedWork() const { return m_awaitingSavedWork; }
     void CancelSavedWorkWait() { m_awaitingSavedWork = false; }
     // The result layer as PNG with every alpha below 1 set to 0 (wrong marks
     // and unpainted cells come back uncoloured); none without a result layer
     // or while a saved work is awaited.
     std::optional<std::vector<std::uint8_t>> GetRes() const;
-    std::shared_ptr<Texture2D> GetFullTexture() const;
+    std::shared_ptr<Texture2D> GetFullTexture() const override;
     bool GetCompleted() const { return m_completed; }
     void SetCompleted(bool completed) { m_completed = completed; }
     // Writes the picture and the result layer as "1.png" and "2.png" in the working folder.

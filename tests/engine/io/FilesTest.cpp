@@ -126,6 +126,39 @@ TEST(Files, ReadsOfWhatCannotBeReadAreLoggedAndEmpty)
     }
 }
 
+TEST(Files, ReadsRefuseWhatIsNotARegularFileAtOnce)
+{
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir / "endless.swl");
+    ASSERT_EQ(::mkfifo(P(dir / "pipe.his").c_str(), 0600), 0);
+    // Neither may block or read on: a pipe has no writer, and /dev/zero never ends.
+    for (const std::string& path : {P(dir / "endless.swl"), P(dir / "pipe.his")}) {
+        SCOPED_TRACE(path);
+        QuietLog log;
+        EXPECT_FALSE(Files::ReadAllBytes(path, 1u << 30).has_value());
+        EXPECT_FALSE(Files::ReadAllLines(path).has_value());
+        EXPECT_EQ(log.ErrorCount(), 2);
+        EXPECT_TRUE(log.Contains("io: cannot read \"" + path + "\" (it is not a regular file)"));
+    }
+}
+
+TEST(Files, ReadsRefuseAFileOverTheirBound)
+{
+    TempDir dir;
+    WriteTextFile(dir / "index.swl", std::string(1000, 'x'));
+    EXPECT_EQ(Files::ReadAllBytes(P(dir / "index.swl"), 1000)->size(), 1000u);
+    QuietLog log;
+    EXPECT_FALSE(Files::ReadAllBytes(P(dir / "index.swl"), 999).has_value());
+    EXPECT_FALSE(Files::ReadAllText(P(dir / "index.swl"), 10).has_value());
+    EXPECT_EQ(log.ErrorCount(), 2);
+    EXPECT_TRUE(log.Contains("is 1000 bytes, over the limit of 999 bytes for it"));
+    // A file whose size the system does not tell is held to the bound while it is read.
+    if (std::filesystem::exists("/proc/self/status")) {
+        EXPECT_FALSE(Files::ReadAllBytes("/proc/self/status", 16).has_value());
+        EXPECT_TRUE(log.Contains("over the limit of 16 bytes"));
+    }
+}
+
 TEST(Files, ReadAllTextKeepsBytesAsTheyAre)
 {
     TempDir dir;

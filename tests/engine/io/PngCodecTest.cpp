@@ -289,3 +289,25 @@ TEST(PngCodec, MalformedImagesAreNotEncoded)
     QuietLog log;
     EXPECT_TRUE(EncodePngRgb(2, 2, std::vector<std::uint8_t>(16)).empty());
 }
+
+TEST(PngCodec, ReadPngSizeTakesTheSizeFromTheHeaderAlone)
+{
+    std::vector<std::uint8_t> png = EncodePng(Picture(3, 2, 9));
+    ASSERT_TRUE(ReadPngSize(png));
+    EXPECT_EQ(ReadPngSize(png)->width, 3u);
+    EXPECT_EQ(ReadPngSize(png)->height, 2u);
+    // The header alone is enough: a file cut right after it, or one announcing a
+    // size no decoder would take, still tells its size.
+    PutUint32(png, IhdrAt + 8, 16384);
+    PutUint32(png, IhdrAt + 12, 4096);
+    png.resize(IhdrAt + 16);
+    ASSERT_TRUE(ReadPngSize(png));
+    EXPECT_EQ(ReadPngSize(png)->width, 16384u);
+    EXPECT_EQ(ReadPngSize(png)->height, 4096u);
+
+    std::vector<std::uint8_t> notIhdr = EncodePng(Picture(3, 2, 9));
+    notIhdr[IhdrAt + 4] = 'X';
+    const std::vector<std::uint8_t> cases[] = {{}, std::vector<std::uint8_t>(png.begin(), png.end() - 1), notIhdr,
+                                               std::vector<std::uint8_t>(40, 0xFF)};
+    for (const auto& bytes : cases) EXPECT_FALSE(ReadPngSize(bytes)) << bytes.size() << " bytes";
+}

@@ -3,6 +3,7 @@
 #include "src/data/InternetConnection.h"
 #include "src/data/SavedWorksList.h"
 #include "tests/src/data/DataFixture.h"
+#include "tests/support/QuietLog.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +72,20 @@ TEST_F(AppPathsConfigTest, InternetFollowsReachability)
     EXPECT_TRUE(InternetConnection::IsAvailable());
     Reachability::SetOverride(false);
     EXPECT_FALSE(InternetConnection::IsAvailable());
+}
+
+TEST_F(AppPathsConfigTest, AMissingCacheFolderIsAClearCacheErrorAndIsMadeForLaterStarts)
+{
+    const std::filesystem::path cache = Root() / "cache";
+    std::filesystem::remove_all(cache);
+    {
+        QuietLog log;
+        AppPathsConfig::Init();
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_TRUE(log.Contains("ClearCacheError: the cache folder \"" + cache.string() + "\" cannot be read"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(cache));
+    QuietLog log;
+    AppPathsConfig::Init();
+    EXPECT_EQ(log.ErrorCount(), 0);
 }

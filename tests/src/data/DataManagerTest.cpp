@@ -6,6 +6,7 @@
 #include "src/data/ServerConnector.h"
 #include "tests/src/data/DataFixture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/QuietLog.h"
 
 #include <gtest/gtest.h>
 
@@ -440,4 +441,48 @@ TEST(CashImage3D, CountsAreNumberedByUsedPaletteEntries)
     EXPECT_EQ(model.Position(), (SerializableVector3{0, 0, 0}));
     const Quaternion pose = model.Rotation().ToQuaternion();
     EXPECT_EQ(pose, Quaternion::Euler(22.0f, -35.0f, 0.0f));
+}
+
+namespace {
+// A real PNG of 2 x 2 pixels whose header announces width x height.
+std::vector<std::uint8_t> PngAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> png = MakePng(2, 2);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+}  // namespace
+
+TEST_F(DataManagerTest, PicturesLargerThanAnyCataloguePictureAreRefusedFromTheirHeader)
+{
+    // Cached pictures of 8 192 x 8 192 would take 256 MB each once decoded.
+    ASSERT_TRUE(Serializer::SaveToFile((Downloads() / "dog.png").string(), CashImage(PngAnnouncing(8192, 8192))));
+    // A server picture of 1 500 x 1 000 pixels: a real PNG, just too large.
+    RgbaImage large{1500, 1000, std::vector<std::uint8_t>(std::size_t{1500} * 1000 * 4, 200)};
+    server.Serve("/pictures/big.png", LoopbackResponse{.body = AsText(EncodePng(large)), .contentType = "image/png"});
+    // A photo page file of 17 MiB (sparse), more than the PNG of any picture.
+    const std::filesystem::path photo = Downloads() / "1f8fad5b-d9cb-469f-a165-70867728950e.png";
+    WriteBytes(photo, MakePng(2, 2));
+    std::filesystem::resize_file(photo, std::uintmax_t{17} << 20);
+
+    UseServer(server.Url("/"));
+    DataManager* manager = StartManager();
+    QuietLog log;
+    TextureAnswer dog, big, page;
+    manager->GetImageAsset(Info(ServerEntries[2]), dog.Handler());
+    manager->GetImageAsset(Info({"big", "pictures/big.png"}), big.Handler());
+    manager->GetPhotoAsset("1f8fad5b-d9cb-469f-a165-70867728950e", page.Handler());
+    ASSERT_TRUE(StepUntil([&] { return dog.done && big.done && page.done; }));
+    // The refused cache is fetched again and replaced by the server's picture.
+    ASSERT_TRUE(dog.succeeded);
+    EXPECT_EQ(dog.texture->width(), 5);
+    EXPECT_TRUE(log.Contains("the cached picture dog.png is 8192 x 8192 pixels, over the limit of 1048576 pixels"));
+    EXPECT_FALSE(big.succeeded);
+    EXPECT_FALSE(std::filesystem::exists(Downloads() / "big.png"));
+    EXPECT_TRUE(log.Contains("is 1500 x 1000 pixels, over the limit"));
+    EXPECT_FALSE(page.succeeded);
+    EXPECT_TRUE(log.Contains("over the limit of 16777216 bytes for it"));
 }

@@ -115,6 +115,50 @@ TEST_F(HistoryTest, ShuffleChangesMemoryOnly)
     EXPECT_EQ(CellsOf(again), recorded);
 }
 
+TEST_F(HistoryTest, ALogCutMidLineByAKillLosesOnlyTheCutStep)
+{
+    // A lasso of 1 000 cells, written whole, then a step cut off in the middle of its line.
+    HistoryStep lasso;
+    for (int i = 0; i < 1000; ++i) lasso.Add(ShortVector2(i % 40, i / 40));
+    WriteTextFile(LogPath(), lasso.ToString() + "\n" + "5:6;7:");
+    LogCapture log;
+    History history;
+    ASSERT_TRUE(history.Init(LogPath()));
+    ASSERT_EQ(history.Steps.size(), 1u);
+    EXPECT_EQ(history.Steps[0], lasso);
+    EXPECT_EQ(log.Count("ended in a cut line"), 1);
+    history.AddStep(Step({{8, 8}}));
+    history.Close();
+    EXPECT_EQ(ReadTextFile(LogPath()), lasso.ToString() + "\n8:8;\n");
+
+    History again;
+    ASSERT_TRUE(again.Init(LogPath()));
+    again.Close();
+    EXPECT_EQ(again.Steps.size(), 2u);
+    EXPECT_EQ(log.Count("ended in a cut line"), 1);
+}
+
+TEST_F(HistoryTest, ALogThatIsTooLargeOrNoFileIsLeftAloneAndStepsStayInMemory)
+{
+    const std::string huge = (Saves() / "huge.dat.his").string();
+    WriteTextFile(huge, "1:1;\n");
+    std::filesystem::resize_file(huge, std::uintmax_t{65} << 20);   // sparse: no time spent writing it
+    const std::string device = (Saves() / "device.dat.his").string();
+    std::filesystem::create_symlink("/dev/zero", device);
+    for (const std::string& path : {huge, device}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        History history;
+        EXPECT_FALSE(history.Init(path));
+        EXPECT_TRUE(history.Steps.empty());
+        EXPECT_FALSE(history.AddStep(Step({{2, 2}})));
+        EXPECT_EQ(history.Steps.size(), 1u);
+        history.Close();
+        EXPECT_TRUE(log.Contains("the steps of this work are kept in memory only"));
+    }
+    EXPECT_EQ(std::filesystem::file_size(huge), std::uintmax_t{65} << 20);
+}
+
 TEST(ShortVector2, WideConstructorKeepsLowBitsAndTextIsColonJoined)
 {
     EXPECT_EQ(ShortVector2(70000, -70000), ShortVector2(std::int16_t{4464}, std::int16_t{-4464}));

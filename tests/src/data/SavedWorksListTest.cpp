@@ -4,6 +4,7 @@
 #include "src/data/SavedWorkData.h"
 #include "src/data/Serializer.h"
 #include "tests/src/data/DataFixture.h"
+#include "tests/support/QuietLog.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +225,72 @@ TEST_F(SavedWorksListTest, RecordPathsAreCheckedWhereTheyAreBuilt)
     EXPECT_EQ(store.LoadById("../swl"), nullptr);
     EXPECT_TRUE(log.Contains("cannot be a file name"));
     EXPECT_EQ(SavedWorksList::GetPathToSave("abc"), AppPathsConfig::SavesPath() + "abc.dat");
+}
+
+TEST_F(SavedWorksListTest, ARecordWhoseIdIsNotItsFileNameIsNeitherIndexedNorRead)
+{
+    const struct { const char* name; std::string storedId; } cases[] = {
+        {"an id that climbs out of the folder", "../../escaped"},
+        {"another work's id", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Saves());
+        std::filesystem::create_directories(Saves());
+        std::string fileId;
+        {
+            SavedWorksList store;
+            store.Init();
+            fileId = store.Save(Picture("cat"), {}, nullptr, false).work->GetId();
+        }
+        // The same record with another id written into it: its payload starts with the id.
+        const std::string path = (Saves() / (fileId + ".dat")).string();
+        const std::vector<std::uint8_t> file = ReadBytes(path);
+        std::string error;
+        const std::optional<Serializer::Framed> framed = Serializer::Unframe(file, error);
+        ASSERT_TRUE(framed) << error;
+        RecordWriter payload;
+        payload.WriteString(c.storedId);
+        std::vector<std::uint8_t> bytes = payload.TakeBytes();
+        bytes.insert(bytes.end(), framed->payload.begin() + 4 + static_cast<std::ptrdiff_t>(fileId.size()), framed->payload.end());
+        WriteBytes(path, Serializer::Frame(framed->recordClass, framed->version, bytes));
+        std::filesystem::remove(Saves() / "swl.swl");
+
+        QuietLog log;
+        SavedWorksList store;
+        store.Init();
+        EXPECT_TRUE(store.Index().empty() || store.Index().at("cat").empty());
+        EXPECT_TRUE(store.GetSaves().empty());
+        EXPECT_FALSE(store.LoadById(fileId));
+        EXPECT_TRUE(log.Contains("which is not its file's name"));
+    }
+}
+
+TEST_F(SavedWorksListTest, StoredFilesThatAreNoFilesOrTooLargeAreRefusedAtOnce)
+{
+    std::string kept;
+    {
+        SavedWorksList store;
+        store.Init();
+        kept = store.Save(Picture("cat"), MakePng(2, 2), nullptr, false).work->GetId();
+        store.Save(Picture("dog"), MakePng(2, 2), nullptr, false).work->GetHistory2()->Close();
+    }
+    // An index and a photo list that lead to an endless device, and a record of 65 MiB (sparse, so cheap to make).
+    std::filesystem::remove(Saves() / "swl.swl");
+    std::filesystem::create_symlink("/dev/zero", Saves() / "swl.swl");
+    std::filesystem::create_symlink("/dev/zero", std::filesystem::path(AppPathsConfig::PhotosPath()) / "myphotos.bin");
+    const std::filesystem::path huge = Saves() / "1f8fad5b-d9cb-469f-a165-70867728950e.dat";
+    WriteTextFile(huge, "MDRK");
+    std::filesystem::resize_file(huge, std::uintmax_t{65} << 20);
+
+    QuietLog log;
+    SavedWorksList store;
+    store.Init();
+    // The index is rebuilt from the readable records, and written as a file again.
+    ASSERT_EQ(store.Index().size(), 2u);
+    EXPECT_EQ(store.Index().at("cat").at(0).Id, kept);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Saves() / "swl.swl")));
+    EXPECT_TRUE(store.GetPhotos().empty());
+    EXPECT_EQ(log.Count("(it is not a regular file)"), 2);
+    EXPECT_TRUE(log.Contains("is 68157440 bytes, over the limit of 67108864 bytes for it"));
 }

@@ -1,6 +1,7 @@
 #include "src/data/ServerConnector.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "tests/src/data/DataFixture.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -68,4 +69,19 @@ TEST_F(ServerConnectorTest, BinaryRequestGivesUpAfterItsTimeout)
     EXPECT_TRUE(emptyOk);
     StepFor(50ms);
     EXPECT_EQ(slowAnswers, 1);
+}
+
+TEST_F(ServerConnectorTest, TheReachabilityPollWaitsFiveSecondsOfGameTime)
+{
+    ServerConnector* connector = MakeConnector();
+    connector->Init();   // the network is off at the first check
+    int announced = 0;
+    connector->OnInternetAppeared.Subscribe([&announced] { ++announced; });
+    Reachability::SetOverride(true);
+    Time::SetTimeScale(0.5f);
+    Platform().StepFrames(160);   // 5.3 real seconds, 2.7 of game time
+    EXPECT_EQ(announced, 0);
+    Platform().StepFrames(150);   // past 5 seconds of game time
+    EXPECT_EQ(announced, 1);
+    Time::SetTimeScale(1.0f);
 }

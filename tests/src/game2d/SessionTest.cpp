@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -301,4 +302,65 @@ TEST_F(WorkbookSession, TheReplayButtonSavesThenPlaysTheWorkBack)
     Tap(Centre(dynamic_cast<RectTransform&>(*replay)));
     EXPECT_EQ(StoredAlphas(SaveId()), (std::vector<std::uint8_t>{255, 255, 0, 0, 0, 255}));
     EXPECT_TRUE(Session().GetColoringVideo()->GetGameObject().IsActiveSelf());
+}
+
+TEST_F(WorkbookSession, AWorkKilledBeforeItsSaveContinuesWithEveryLoggedCell)
+{
+    Open("flag");
+    TapCell(0, 0);   // the first paint saves the work as it was before it: blank
+    TapSwatch(2);
+    TapCell(2, 0);
+    TapCell(0, 1);
+    const std::string saveId = SaveId();
+    EXPECT_EQ(StoredAlphas(saveId), Blank);
+    EXPECT_EQ(ReadTextFile(HistoryOf(saveId)), "0:0;\n2:0;\n0:1;\n");
+
+    // Killed: no pause, no save; the next start finds the log ahead of the record.
+    RestartProcess();
+    StartToLibrary();
+    Continue(Saves().LoadById(saveId));
+    EXPECT_EQ(ResultAlphas(), (std::vector<std::uint8_t>{255, 0, 255, 255, 0, 255}));
+    const Color red = Engine().GetColors()[0], green = Engine().GetColors()[1];
+    EXPECT_EQ(Engine().GetColorCount(red), 1);
+    EXPECT_EQ(Engine().GetColorCount(green), 1);
+    // The replay paints exactly those cells, and the next save stores them.
+    std::vector<ShortVector2> replayed;
+    for (const HistoryStep& step : Engine().GetHistory()->Steps)
+        for (const ShortVector2 cell : step.Vectors) replayed.push_back(cell);
+    EXPECT_EQ(replayed, (std::vector<ShortVector2>{{0, 0}, {2, 0}, {0, 1}}));
+    EXPECT_EQ(Session().GetSavedWorkData()->GetHistory2(), Engine().GetHistory());
+    Session().SaveWork(false);
+    EXPECT_EQ(StoredAlphas(saveId), (std::vector<std::uint8_t>{255, 0, 255, 255, 0, 255}));
+    EXPECT_EQ(ReadTextFile(HistoryOf(saveId)), "0:0;\n2:0;\n0:1;\n");
+}
+
+TEST_F(WorkbookSession, AWorkWithoutHistoryReplaysItsRebuiltStepsShuffledWhileTheLogKeepsPixelOrder)
+{
+    // 48 cells of four colours: a shuffle that keeps pixel order does not happen.
+    const std::vector<std::string> rows = {"RGBYRGBY", "GBYRGBYR", "BYRGBYRG", "YRGBYRGB", "RGBYRGBY", "GBYRGBYR"};
+    AddPicture("tiles", rows);
+    std::vector<Color32> painted;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        for (const char letter : *row) painted.push_back(Texel(letter));
+    Texture2D preview(8, 6);
+    ASSERT_TRUE(preview.SetPixels32(painted));
+    // A record as builds before histories wrote it: a finished preview and no log.
+    RestartProcess();
+    StartToLibrary();
+    std::shared_ptr<ISavedWorkData> work = Saves().Save(Picture("tiles"), preview.EncodeToPNG(), nullptr, false).work;
+    work->GetHistory2()->Close();
+    std::filesystem::remove(HistoryOf(work->GetId()));
+
+    Continue(Saves().LoadById(work->GetId()));
+    std::vector<ShortVector2> pixelOrder;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) pixelOrder.push_back(ShortVector2(x, y));
+    std::vector<ShortVector2> inPlay;
+    for (const HistoryStep& step : Session().GetSavedWorkData()->GetHistory2()->Steps) inPlay.push_back(step.Vectors.at(0));
+    EXPECT_NE(inPlay, pixelOrder);
+    EXPECT_TRUE(std::is_permutation(inPlay.begin(), inPlay.end(), pixelOrder.begin(), pixelOrder.end()));
+    EXPECT_EQ(Engine().GetHistory(), Session().GetSavedWorkData()->GetHistory2());
+    std::string logged;
+    for (const ShortVector2 cell : pixelOrder) logged += cell.ToString() + ";\n";
+    EXPECT_EQ(ReadTextFile(HistoryOf(work->GetId())), logged);
 }
