@@ -30,6 +30,8 @@ namespace {
 // A slow frame (a breakpoint, a stall) advances the game by this much at most.
 constexpr double MaxFrameSeconds = 0.25;
 constexpr double FirstFrameSeconds = 1.0 / 60.0;
+// How long a minimised game sleeps before it looks at its window again.
+constexpr int MinimizedWaitMilliseconds = 100;
 
 // GL drivers keep some objects for the life of the process and let go of
 // them only by being unloaded, which happens at exit after leak checkers
@@ -243,10 +245,18 @@ bool SdlPlatform::Step()
     const auto frameStart = std::chrono::steady_clock::now();
     PumpEvents();
     if (const int signal = QuitSignals::Received(); signal != 0 && !m_quitting) {
-        Log::Info(std::string("platform: ") + strsignal(signal) + " received; the game pauses and quits");
+        Log::Info(std::string("platform: ") + strsignal(signal) + " (signal " + std::to_string(signal) +
+                  "); the game pauses and quits");
         Quit();
     }
     if (m_quitting) return false;
+    if (m_window && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && !m_headless) {
+        // Minimised, the game sleeps in its pause as a phone app in the
+        // background does: no frames and no drawing until something happens.
+        SDL_WaitEventTimeout(nullptr, MinimizedWaitMilliseconds);
+        m_hasLastFrame = false;
+        return true;
+    }
     DeliverDroppedFiles();
 
     double seconds = HeadlessFrameSeconds;

@@ -52,6 +52,7 @@ public:
     // `frames` frames have run (-1: no limit). Returns the frames run.
     int Run(int frames = -1);
     // One frame: events, the engine's frame (which draws), the swap, pacing.
+    // A minimised window runs no frame: Step waits a moment for an event.
     // False once the game quits or the window closes.
     bool Step();
     // Pauses the game when it runs, then quits it (once): what closing the
