@@ -2,7 +2,8 @@
 # Builds every test and runs it, then again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then prints the benchmark figures. Ends with one
 # line over all the runs: "N passed, M failed" (a benchmark program that fails
-# counts as one failed); the exit status is 0 only when nothing failed.
+# counts as one failed, a skipped test as neither); the exit status is 0 only
+# when nothing failed.
 set -uo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh || exit 1
@@ -11,6 +12,7 @@ jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 passed=0
 failed=0
+skipped=0
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
@@ -32,11 +34,14 @@ run_ctest() {
         failed=$((failed + 1))
         return
     fi
-    local failures total
+    local failures total skips
     failures=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
     total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
-    passed=$((passed + total - failures))
+    # ctest counts a skipped test among the passed ones; here it is neither.
+    skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log")
+    passed=$((passed + total - failures - skips))
     failed=$((failed + failures))
+    skipped=$((skipped + skips))
 }
 
 echo "== build (warnings are errors)"
@@ -65,5 +70,6 @@ done
 echo "== tests"
 run_ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 
+[ "$skipped" -eq 0 ] || echo "($skipped skipped: no GL context or under the sanitizers)"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

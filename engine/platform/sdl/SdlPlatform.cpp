@@ -50,6 +50,18 @@ void KeepGlDriversLoaded()
         nullptr);
 }
 
+// What a player does to come back to a window that still shows.
+bool IsPlayerInput(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_KEYDOWN: return true;
+    default: return false;
+    }
+}
+
 bool StartVideo(bool offscreen)
 {
     // Headless means offscreen whatever SDL_VIDEODRIVER says; a window takes the environment's choice.
@@ -203,19 +215,6 @@ void SdlPlatform::HandleWindowEvent(int windowEvent)
     default: break;
     }
 }
-
-namespace {
-bool IsPlayerInput(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN:
-    case SDL_KEYDOWN: return true;
-    default: return false;
-    }
-}
-}  // namespace
 
 void SdlPlatform::PumpEvents()
 {

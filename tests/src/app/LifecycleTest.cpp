@@ -21,13 +21,6 @@ protected:
         StartToLibrary();
     }
 
-    std::string SaveId()
-    {
-        const std::optional<std::string> id = Saves().LastSaveOfImageId("gallery_2D_flag");
-        EXPECT_TRUE(id.has_value());
-        return id.value_or("");
-    }
-
     // A new launch of the game on the same data folder, up to the library.
     void StartAgain()
     {
@@ -48,7 +41,7 @@ TEST_F(Lifecycle, QuittingBeforeTheAutosaveKeepsExactlyTheWorkOnScreen)
     TapCell(0, 1);
     const std::vector<std::uint8_t> onScreen = ResultAlphas();
     ASSERT_EQ(onScreen, (std::vector<std::uint8_t>{255, 0, 255, 255, 0, 255}));
-    const std::string id = SaveId();
+    const std::string id = LatestSaveOf("flag");
     // Only the first paint has saved so far; the autosave is 30 seconds off.
     ASSERT_EQ(StoredAlphas(id), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 255}));
 
