@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,10 @@
 #include "engine/device/DesktopScreenInfo.h"
 #include "engine/device/Device.h"
 #include "engine/audio/Audio.h"
+#include "engine/io/Files.h"
+#include "engine/io/FolderLock.h"
+#include "engine/io/Folders.h"
+#include "engine/io/LogFile.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "src/core/ImageOpenType.h"
@@ -26,6 +31,7 @@
 
 namespace {
 constexpr int DefaultHeadlessFrames = 300;
+constexpr const char* LogFileName = "mondrake.log";
 
 void SetUpScreen(const GameOptions& options)
 {
@@ -113,6 +119,20 @@ bool StartGame(const GameOptions& options)
 
 int RunGame(const GameOptions& options)
 {
+    // The console shows what needs a player's eye; the log file has it all.
+    Log::SetConsoleLevel(options.verbose ? LogLevel::Debug : LogLevel::Warning);
+    const std::string dataDir = Folders::PersistentDataPath();
+    Files::CreateDirectory(dataDir);
+    // Two copies on one data folder would each write the saves index over the other's.
+    const FolderLock lock(dataDir);
+    if (lock.GetState() == FolderLock::State::InUse) {
+        const long holder = lock.HolderProcessId();
+        std::fprintf(stderr, "mondrake: the data folder \"%s\" is in use by another copy of the game%s; this one exits\n",
+                     dataDir.c_str(), holder > 0 ? (" (process " + std::to_string(holder) + ")").c_str() : "");
+        return 1;
+    }
+    const LogFile logFile(dataDir + "/" + LogFileName);
+
     // A headless run has no one to listen, and CI has no sound device.
     if (options.headless) Audio::UseSilent();
     SdlPlatformOptions platformOptions;
@@ -120,6 +140,7 @@ int RunGame(const GameOptions& options)
     platformOptions.heightPixels = options.heightPixels;
     platformOptions.headless = options.headless;
     platformOptions.dpi = options.dpi;
+    platformOptions.portrait = true;
     int status = 0;
     {
         SdlPlatform platform(platformOptions);
@@ -131,6 +152,8 @@ int RunGame(const GameOptions& options)
         const int frames = platform.Run(options.frames >= 0 ? options.frames : (options.headless ? DefaultHeadlessFrames : -1));
         Log::Info("mondrake: ran " + std::to_string(frames) + " frames");
         if (!options.screenshotPath.empty() && !platform.Screenshot(options.screenshotPath)) status = 1;
+        // However the run ends, the game is paused before it goes, as a phone pauses an app it ends.
+        platform.Quit();
     }
     Audio::Shutdown();
     return status;

@@ -86,6 +86,7 @@ void BM_LibraryFillAndScroll(benchmark::State& state)
     Audio::UseSilent();
     SdlPlatformOptions options;
     options.headless = true;
+    options.paced = false;   // each frame as fast as it draws: that is what is timed
     SdlPlatform platform(options);
     if (!platform.IsReady()) {
         state.SkipWithError("no GLES 3 context can be made here");

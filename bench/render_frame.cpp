@@ -35,6 +35,7 @@ std::unique_ptr<SdlPlatform> MakePlatform(benchmark::State& state)
     options.widthPixels = ScreenWidth;
     options.heightPixels = ScreenHeight;
     options.headless = true;
+    options.paced = false;   // each frame as fast as it draws: that is what is timed
     auto platform = std::make_unique<SdlPlatform>(options);
     if (!platform->IsReady()) state.SkipWithError("no GLES 3 context");
     return platform;

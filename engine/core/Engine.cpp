@@ -26,6 +26,22 @@ void Engine::Frame(double unscaledSeconds)
     FrameHooks::Run(FramePhase::Draw);
 }
 
+void Engine::SetApplicationPaused(bool paused)
+{
+    if (paused == s_paused || s_quit) return;
+    s_paused = paused;
+    SendApplicationPause(paused);
+}
+
+void Engine::QuitApplication()
+{
+    if (s_quit) return;
+    SetApplicationPaused(true);
+    s_quit = true;
+    SendApplicationQuit();
+    RequestQuit();
+}
+
 void Engine::SendApplicationPause(bool paused) { World::Get().SendApplicationPause(paused); }
 
 void Engine::SendApplicationQuit() { World::Get().SendApplicationQuit(); }
@@ -44,4 +60,7 @@ void Engine::Reset()
     Time::Reset();
     Input::Reset();
     s_quitRequested = false;
+    s_minimizeRequested = false;
+    s_paused = false;
+    s_quit = false;
 }

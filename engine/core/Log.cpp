@@ -8,10 +8,13 @@ struct Entry { int id; Log::Listener listener; };
 std::vector<Entry>& Listeners() { static std::vector<Entry> listeners; return listeners; }
 int s_nextId = 1;
 bool s_echo = true;
+LogLevel s_consoleLevel = LogLevel::Debug;
+}  // namespace
 
-const char* LevelTag(LogLevel level)
+const char* Log::LevelTag(LogLevel level)
 {
     switch (level) {
+    case LogLevel::Debug: return "debug: ";
     case LogLevel::Info: return "";
     case LogLevel::Warning: return "warning: ";
     case LogLevel::Error: return "error: ";
@@ -19,8 +22,8 @@ const char* LevelTag(LogLevel level)
     }
     return "";
 }
-}  // namespace
 
+void Log::Debug(const std::string& message) { Write(LogLevel::Debug, message); }
 void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
 void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
 void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
@@ -28,7 +31,7 @@ void Log::Exception(const std::string& message) { Write(LogLevel::Exception, mes
 
 void Log::Write(LogLevel level, const std::string& message)
 {
-    if (s_echo) std::fprintf(stderr, "%s%s\n", LevelTag(level), message.c_str());
+    if (s_echo && level >= s_consoleLevel) std::fprintf(stderr, "%s%s\n", LevelTag(level), message.c_str());
     // Copy: a listener may add or remove listeners while it runs.
     const std::vector<Entry> snapshot = Listeners();
     for (const Entry& entry : snapshot) entry.listener(level, message);
@@ -48,6 +51,10 @@ void Log::RemoveListener(int id)
 }
 
 void Log::SetEcho(bool echo) { s_echo = echo; }
+
+void Log::SetConsoleLevel(LogLevel level) { s_consoleLevel = level; }
+
+LogLevel Log::ConsoleLevel() { return s_consoleLevel; }
 
 LogCapture::LogCapture()
 {

@@ -4,15 +4,19 @@
 #include <utility>
 #include <vector>
 
-enum class LogLevel { Info, Warning, Error, Exception };
+// Debug lines are diagnostics a developer reads; Info tells the story of a
+// run; Warning marks a fallback taken; Error an operation lost.
+enum class LogLevel { Debug, Info, Warning, Error, Exception };
 
-// The platform log. Every line goes to stderr and to each listener (the debug
-// console and tests listen). Listeners run on the main thread, in the order
-// they were added; a listener may remove itself while it runs.
+// The platform log. Every line goes to each listener (the debug console, the
+// log file and tests listen) and, from the console level up, to stderr.
+// Listeners run on the main thread, in the order they were added; a listener
+// may remove itself while it runs.
 class Log {
 public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
 
+    static void Debug(const std::string& message);
     static void Info(const std::string& message);
     static void Warning(const std::string& message);
     static void Error(const std::string& message);
@@ -22,8 +26,15 @@ public:
     static int AddListener(Listener listener);   // returns an id for RemoveListener
     static void RemoveListener(int id);
 
+    // Lines below this level stay off stderr; listeners still get them.
+    // Debug (every line) until the game says otherwise.
+    static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
     // Silences stderr (tests that provoke errors on purpose); listeners still run.
     static void SetEcho(bool echo);
+
+    // "warning: ", "error: "...; empty for Info.
+    static const char* LevelTag(LogLevel level);
 };
 
 // Collects every line written while it lives; tests read it back.

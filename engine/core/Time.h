@@ -13,7 +13,7 @@ public:
     static float TimeScale() { return s_timeScale; }
     static void SetTimeScale(float scale) { s_timeScale = scale < 0.0f ? 0.0f : scale; }
     static std::int64_t FrameCount() { return s_frameCount; }
-    static int TargetFrameRate() { return s_targetFrameRate; }                        // -1: as fast as the display
+    static int TargetFrameRate() { return s_targetFrameRate; }                        // -1: the platform default (60)
     static void SetTargetFrameRate(int framesPerSecond) { s_targetFrameRate = framesPerSecond; }
 
     // The frame loop's side.

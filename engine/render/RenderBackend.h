@@ -84,6 +84,10 @@ public:
     virtual bool DrawsPixels() const = 0;
 
     virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    // Where the game's screen lies in the window, in window pixels from the
+    // bottom-left: passes and reads of the screen happen inside that area and
+    // the rest of the window stays black. The whole window until said.
+    virtual void SetScreenArea(PixelRect /*area*/, int /*windowWidth*/, int /*windowHeight*/) {}
     virtual void EndFrame() = 0;
     virtual void BeginCamera(const CameraPass& pass) = 0;
     virtual void DrawBatch(std::span<const DrawItem* const> items) = 0;

@@ -14,7 +14,7 @@ void Write(LogLevel level, const std::string& message)
 }
 }  // namespace
 
-void DebugLogger::Log(const std::string& message, const Object*) { Write(LogLevel::Info, message); }
+void DebugLogger::Log(const std::string& message, const Object*) { Write(LogLevel::Debug, message); }
 
 void DebugLogger::LogWarning(const std::string& message, const Object*) { Write(LogLevel::Warning, message); }
 

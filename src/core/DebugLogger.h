@@ -5,7 +5,7 @@
 class Object;
 
 // The gate of diagnostic log lines: they reach the platform log at their level
-// while IsDevelopmentBuild is set, which it is from the start. Writing a line
+// (Log is a debug line) while IsDevelopmentBuild is set, which it is from the start. Writing a line
 // never fails its caller. The context object only says where a line came
 // from; it is not written.
 class DebugLogger {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -67,8 +68,21 @@ void CameraManager::Init(int width, int height)
     m_loupePrecision = (MySystemInfo::IsTablet() ? TabletLoupeCells : PhoneLoupeCells) / a;
     if (Loupe* loupe = m_loupe.Get()) loupe->SetLoupePrecision(m_loupePrecision);
 
+    m_fittedScreen = std::pair{Screen::Width(), Screen::Height()};
     InternalUpdate({});
     // The window's layout settles during the next frame; fit again after it.
+    StartRoutine(RefreshNextFrameCoroutine());
+}
+
+void CameraManager::LateUpdate()
+{
+    if (!m_fittedScreen) return;
+    const std::pair screen{Screen::Width(), Screen::Height()};
+    if (screen == *m_fittedScreen) return;
+    // Fitted as a newly opened picture is: now, and again once the layout
+    // has followed the new size.
+    m_fittedScreen = screen;
+    InternalUpdate({});
     StartRoutine(RefreshNextFrameCoroutine());
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -14,6 +17,7 @@ class RectTransform;
 // zoom between 1 and a largest zoom at which a cell is about a finger wide,
 // keeps the view inside bounds around the picture, and places the loupe.
 // Zoom and position live as long as the picture is open; they are not saved.
+// A change of the screen's size (a resized window) fits the picture again.
 class CameraManager : public Component {
 public:
     // The picture's size in cells; once per opened picture, after the game window is open.
@@ -64,6 +68,9 @@ public:
     Camera* GetCamera() const { return m_camera.Get(); }
     Camera* GetBackCamera() const { return m_backCamera.Get(); }
 
+protected:
+    void LateUpdate() override;
+
 private:
     Routine RefreshNextFrameCoroutine();
     Routine EaseZoomCoroutine(float from, float to);
@@ -83,4 +90,6 @@ private:
     // The loupe precision Init chose; the largest zoom reads it when no loupe is wired.
     float m_loupePrecision = 0.0f;
     RoutineHandle m_easeZoom;
+    // The screen's size in pixels when the picture was last fitted; none before Init.
+    std::optional<std::pair<int, int>> m_fittedScreen;
 };

@@ -1,5 +1,6 @@
 #include "src/services/SystemToolsWrapper.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/Permissions.h"
@@ -12,8 +13,10 @@ constexpr const char* DefaultLocale = "en-US";
 
 void SystemToolsWrapper::Minimize()
 {
-    // The desktop window stays where it is: a game window has no task to move back.
     Log::Info("Minimize");
+    // The platform minimises the window after this frame and pauses the game,
+    // as a phone pauses an app it moves to the back; it keeps running.
+    Engine::RequestMinimize();
 }
 
 std::string SystemToolsWrapper::GetUid() { return AppData::GetUid(); }

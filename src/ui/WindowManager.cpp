@@ -120,7 +120,7 @@ BaseWindow* WindowManager::MakeFromTemplate(const std::string& templateName)
         return nullptr;
     }
     if (!loader->Has(templateName)) {
-        Log::Error("ui: window template \"" + templateName + "\" is missing; no window is opened");
+        Log::Info("ui: the game has no window template \"" + templateName + "\"; no window is opened");
         return nullptr;
     }
     BaseWindow* window = loader->Load<BaseWindow>(templateName, UiParent());

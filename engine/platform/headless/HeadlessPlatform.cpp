@@ -14,6 +14,8 @@ HeadlessPlatform::~HeadlessPlatform() { Engine::Reset(); }
 void HeadlessPlatform::Step(double frameSeconds)
 {
     Engine::Frame(frameSeconds);
+    // No window to minimise: going to the background is the pause alone.
+    if (Engine::TakeMinimizeRequest()) Engine::SetApplicationPaused(true);
     if (m_releaseKeyNextFrame) {
         m_releaseKeyNextFrame = false;
         Input::QueueKey(m_keyToRelease, false);
@@ -39,12 +41,10 @@ void HeadlessPlatform::PressKey(KeyCode key)
     m_keyToRelease = key;
 }
 
-void HeadlessPlatform::SetPaused(bool paused) { Engine::SendApplicationPause(paused); }
+void HeadlessPlatform::SetPaused(bool paused) { Engine::SetApplicationPaused(paused); }
 
-void HeadlessPlatform::Quit()
-{
-    Engine::SendApplicationQuit();
-    Engine::RequestQuit();
-}
+bool HeadlessPlatform::IsPaused() const { return Engine::IsApplicationPaused(); }
+
+void HeadlessPlatform::Quit() { Engine::QuitApplication(); }
 
 void HeadlessPlatform::LowMemory(const std::string& text) { Engine::BroadcastMessage("OnLowMemoryMessage", text); }

@@ -33,9 +33,12 @@ public:
     void Key(KeyCode key, bool down);
     void PressKey(KeyCode key);   // down in the next frame, up in the one after
 
+    // The application's life as a phone reports it; a pause or resume that
+    // changes nothing sends nothing, and quitting pauses first.
     void Pause() { SetPaused(true); }
     void Resume() { SetPaused(false); }
     void SetPaused(bool paused);
+    bool IsPaused() const;   // also after the game asked to go to the background
     void Quit();
     void LowMemory(const std::string& text);
 

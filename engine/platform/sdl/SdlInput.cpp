@@ -39,24 +39,31 @@ int ButtonIndex(Uint8 button)
 }
 }  // namespace
 
-void SdlInput::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight)
+void SdlInput::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight, PixelRect area)
 {
     m_windowWidth = windowWidth > 0 ? windowWidth : 1;
     m_windowHeight = windowHeight > 0 ? windowHeight : 1;
     m_pixelWidth = pixelWidth > 0 ? pixelWidth : 1;
     m_pixelHeight = pixelHeight > 0 ? pixelHeight : 1;
+    m_area = area.IsEmpty() ? PixelRect{0, 0, m_pixelWidth, m_pixelHeight} : area;
 }
 
 Vector2 SdlInput::ToPixels(float windowX, float windowY) const
 {
     const float sx = static_cast<float>(m_pixelWidth) / static_cast<float>(m_windowWidth);
     const float sy = static_cast<float>(m_pixelHeight) / static_cast<float>(m_windowHeight);
-    return {windowX * sx, static_cast<float>(m_pixelHeight) - windowY * sy};
+    return ToArea(windowX * sx, windowY * sy);
+}
+
+Vector2 SdlInput::ToArea(float pixelX, float pixelYFromTop) const
+{
+    return {pixelX - static_cast<float>(m_area.x),
+            static_cast<float>(m_pixelHeight) - pixelYFromTop - static_cast<float>(m_area.y)};
 }
 
 Vector2 SdlInput::Mirror(Vector2 p) const
 {
-    return {static_cast<float>(m_pixelWidth) - p.x, static_cast<float>(m_pixelHeight) - p.y};
+    return {static_cast<float>(m_area.width) - p.x, static_cast<float>(m_area.height) - p.y};
 }
 
 void SdlInput::SetCtrl(bool held)
@@ -123,8 +130,8 @@ bool SdlInput::Handle(const SDL_Event& event)
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const Vector2 p{event.tfinger.x * static_cast<float>(m_pixelWidth),
-                        (1.0f - event.tfinger.y) * static_cast<float>(m_pixelHeight)};
+        const Vector2 p = ToArea(event.tfinger.x * static_cast<float>(m_pixelWidth),
+                                 event.tfinger.y * static_cast<float>(m_pixelHeight));
         const std::int64_t key = event.tfinger.fingerId;
         if (event.type == SDL_FINGERDOWN) {
             const int id = FreeFingerId();

@@ -1,17 +1,17 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
-#include "engine/device/DesktopGallery.h"
-#include "engine/device/Device.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/device/DesktopGallery.h"
+#include "engine/device/DesktopScreenInfo.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/io/PngCodec.h"
+#include "engine/platform/PortraitArea.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -22,14 +22,16 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 // A slow frame (a breakpoint, a stall) advances the game by this much at most.
 constexpr double MaxFrameSeconds = 0.25;
 constexpr double FirstFrameSeconds = 1.0 / 60.0;
+// How long a minimised game sleeps before it looks at its window again.
+constexpr int MinimizedWaitMilliseconds = 100;
 
 // GL drivers keep some objects for the life of the process and let go of
 // them only by being unloaded, which happens at exit after leak checkers
@@ -46,6 +48,18 @@ void KeepGlDriversLoaded()
             return 0;
         },
         nullptr);
+}
+
+// What a player does to come back to a window that still shows.
+bool IsPlayerInput(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_KEYDOWN: return true;
+    default: return false;
+    }
 }
 
 bool StartVideo(bool offscreen)
@@ -73,6 +87,9 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     // Touches arrive as touches, never doubled as mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Quit signals are ours (SDL would take SIGINT and SIGTERM but not SIGHUP).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    QuitSignals::Install();
     bool started = StartVideo(m_headless);
     if (!started && !m_headless) {
         Log::Warning("platform: no display; running on the offscreen driver instead");
@@ -129,6 +146,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
 
 SdlPlatform::~SdlPlatform()
 {
+    QuitSignals::Uninstall();
     Engine::Reset();
     // The backend goes while its context is still current.
     Renderer::SetBackend(nullptr);
@@ -144,16 +162,42 @@ void SdlPlatform::RefreshSize()
     SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
     SDL_GL_GetDrawableSize(m_window, &pixelWidth, &pixelHeight);
     if (pixelWidth <= 0 || pixelHeight <= 0) return;   // minimised: keep the last size
-    m_input.SetWindowSize(windowWidth, windowHeight, pixelWidth, pixelHeight);
-    Screen::SetSize(pixelWidth, pixelHeight);
+    const PixelRect area =
+        m_options.portrait ? PortraitArea(pixelWidth, pixelHeight) : PixelRect{0, 0, pixelWidth, pixelHeight};
+    if (area.IsEmpty()) return;
+    if (area != m_screenArea)
+        Log::Debug("platform: window of " + std::to_string(pixelWidth) + " x " + std::to_string(pixelHeight) +
+                   " pixels; the game shows in " + std::to_string(area.width) + " x " + std::to_string(area.height) +
+                   " from x " + std::to_string(area.x));
+    m_screenArea = area;
+    m_input.SetWindowSize(windowWidth, windowHeight, pixelWidth, pixelHeight, area);
+    Screen::SetSize(area.width, area.height);
+    Renderer::Backend().SetScreenArea(area, pixelWidth, pixelHeight);
+    // The desktop's screen service is the game's screen too; a test's recording one is the test's.
+    if (auto* screen = dynamic_cast<DesktopScreenInfo*>(&Device::Screen())) screen->SetSize(area.width, area.height);
 }
 
 void SdlPlatform::SetPaused(bool paused)
 {
-    if (paused == m_paused) return;
-    m_paused = paused;
+    if (paused == Engine::IsApplicationPaused()) return;
     if (paused) m_input.ReleaseAll();
-    Engine::SendApplicationPause(paused);
+    Engine::SetApplicationPaused(paused);
+}
+
+void SdlPlatform::Quit()
+{
+    m_quitting = true;
+    m_input.ReleaseAll();
+    Engine::QuitApplication();
+}
+
+void SdlPlatform::Minimize()
+{
+    Log::Info("platform: the game goes to the background");
+    // A window manager that ignores the request leaves the window showing;
+    // the player's next input into it brings the game back (PumpEvents).
+    if (m_window && !m_headless) SDL_MinimizeWindow(m_window);
+    SetPaused(true);
 }
 
 void SdlPlatform::HandleWindowEvent(int windowEvent)
@@ -162,10 +206,12 @@ void SdlPlatform::HandleWindowEvent(int windowEvent)
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
-    case SDL_WINDOWEVENT_CLOSE: m_quitting = true; break;
+    case SDL_WINDOWEVENT_CLOSE: Quit(); break;
     default: break;
     }
 }
@@ -174,10 +220,15 @@ void SdlPlatform::PumpEvents()
 {
     if (!m_sdlStarted) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (!m_quitting && SDL_PollEvent(&event)) {
+        // A paused game whose window still shows takes the player's input as
+        // being back (a window manager may not have minimised it).
+        if (Engine::IsApplicationPaused() && IsPlayerInput(event) &&
+            !(m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)))
+            SetPaused(false);
         if (m_input.Handle(event)) continue;
         switch (event.type) {
-        case SDL_QUIT: m_quitting = true; break;
+        case SDL_QUIT: Quit(); break;
         case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
         case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
         case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
@@ -187,21 +238,24 @@ void SdlPlatform::PumpEvents()
     }
 }
 
-void SdlPlatform::Pace(std::chrono::steady_clock::time_point frameStart)
-{
-    const int target = Time::TargetFrameRate();
-    if (m_headless || target <= 0) return;
-    const auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::duration<double>(1.0 / target));
-    std::this_thread::sleep_until(due);
-}
-
 bool SdlPlatform::Step()
 {
     if (m_quitting) return false;
     const auto frameStart = std::chrono::steady_clock::now();
     PumpEvents();
+    if (const int signal = QuitSignals::Received(); signal != 0 && !m_quitting) {
+        Log::Info(std::string("platform: ") + strsignal(signal) + " (signal " + std::to_string(signal) +
+                  "); the game pauses and quits");
+        Quit();
+    }
     if (m_quitting) return false;
+    if (m_window && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && !m_headless) {
+        // Minimised, the game sleeps in its pause as a phone app in the
+        // background does: no frames and no drawing until something happens.
+        SDL_WaitEventTimeout(nullptr, MinimizedWaitMilliseconds);
+        m_hasLastFrame = false;
+        return true;
+    }
     DeliverDroppedFiles();
 
     double seconds = HeadlessFrameSeconds;
@@ -213,9 +267,10 @@ bool SdlPlatform::Step()
     m_hasLastFrame = true;
 
     Engine::Frame(seconds);
+    if (Engine::TakeMinimizeRequest()) Minimize();
     if (m_window && m_context) SDL_GL_SwapWindow(m_window);
-    if (Engine::IsQuitRequested()) m_quitting = true;
-    Pace(frameStart);
+    if (Engine::IsQuitRequested()) Quit();
+    if (m_options.paced && !m_quitting) m_pacer.Wait(Time::TargetFrameRate());
     return !m_quitting;
 }
 
@@ -235,7 +290,6 @@ int SdlPlatform::Run(int frames)
     auto ran = [first] { return static_cast<int>(Time::FrameCount() - first); };
     while ((frames < 0 || ran() < frames) && Step()) {
     }
-    if (m_quitting) Engine::SendApplicationQuit();
     return ran();
 }
 

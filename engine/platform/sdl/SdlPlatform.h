@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/RenderBackend.h"
 
 struct SDL_Window;
 
@@ -13,14 +15,25 @@ struct SdlPlatformOptions {
     // SDL's offscreen driver (EGL on Mesa, no display needed) and a fixed frame time.
     bool headless = false;
     float dpi = 0.0f;   // 0: as the display says (0 when it does not)
+    // Frames held to the target frame rate (60 a second without one). Off
+    // only where frames are stepped or timed as fast as they draw (tests, benchmarks).
+    bool paced = true;
+    // Keeps a phone's portrait format: a window wider than 3:4 shows the game
+    // in a centred area with bars beside it (see PortraitArea). Off, the game
+    // has the whole window, whatever its shape (the pixel tests' square screens).
+    bool portrait = false;
     std::string title = "Mondrake";
 };
 
 // The main loop in a resizable window with a GLES 3.0 context, drawing
 // through the GL backend. Without a display, or with headless set, the same
 // code runs on SDL's offscreen driver, which is what --headless and the pixel
-// tests use. Input becomes the engine's touches and keys; minimising or
-// losing focus pauses the game and coming back resumes it; closing quits.
+// tests use. With the portrait option, a window wider than 3:4 shows the game
+// in a centred area (see PortraitArea), which is then the engine's Screen;
+// drawing, input and screenshots all happen in that area. Input
+// becomes the engine's touches and keys; minimising or losing focus pauses
+// the game, and coming back (or input into the visible window) resumes it;
+// closing the window, SIGTERM, SIGINT and SIGHUP quit through pause.
 // Like HeadlessPlatform it resets the engine when made and when destroyed.
 class SdlPlatform {
 public:
@@ -39,11 +52,17 @@ public:
     // `frames` frames have run (-1: no limit). Returns the frames run.
     int Run(int frames = -1);
     // One frame: events, the engine's frame (which draws), the swap, pacing.
+    // A minimised window runs no frame: Step waits a moment for an event.
     // False once the game quits or the window closes.
     bool Step();
+    // Pauses the game when it runs, then quits it (once): what closing the
+    // window does, and what a run does before it ends.
+    void Quit();
     // Takes SDL's pending events into the engine's input queue (Step does it).
     void PumpEvents();
     bool IsQuitting() const { return m_quitting; }
+    // The game's screen in the window, in window pixels from the bottom-left.
+    PixelRect ScreenArea() const { return m_screenArea; }
 
     // Draws the current scene again and writes it as a PNG (the screen as the
     // last frame left it: nothing has changed since). False, logged, on failure.
@@ -54,17 +73,18 @@ private:
     void DeliverDroppedFiles();
     void RefreshSize();
     void SetPaused(bool paused);
-    void Pace(std::chrono::steady_clock::time_point frameStart);
+    void Minimize();
 
     SdlPlatformOptions m_options;
     bool m_headless = false;
     bool m_ready = false;
     bool m_sdlStarted = false;
     bool m_quitting = false;
-    bool m_paused = false;
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     SdlInput m_input;
+    PixelRect m_screenArea;
+    FramePacer m_pacer;
     std::chrono::steady_clock::time_point m_lastFrame{};
     bool m_hasLastFrame = false;
 };

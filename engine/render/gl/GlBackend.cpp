@@ -160,6 +160,7 @@ GlBackend::GlBackend()
 
 GlBackend::~GlBackend()
 {
+    if (m_lastFrameFence) glDeleteSync(static_cast<GLsync>(m_lastFrameFence));
     // Our own GL objects go now, while the context is still current; the
     // objects in textures, meshes and shaders go with them, unused.
     glDeleteBuffers(1, &m_instanceBuffer);
@@ -204,24 +205,58 @@ const GlProgram& GlBackend::ProgramFor(const Shader& shader)
     return *m_builtInFallback;
 }
 
+void GlBackend::SetScreenArea(PixelRect area, int windowWidth, int windowHeight)
+{
+    m_screenArea = area;
+    m_windowWidth = windowWidth;
+    m_windowHeight = windowHeight;
+}
+
+PixelRect GlBackend::OnScreen(PixelRect rect) const
+{
+    if (m_screenArea) {
+        rect.x += m_screenArea->x;
+        rect.y += m_screenArea->y;
+    }
+    return rect;
+}
+
 void GlBackend::BeginFrame(int screenWidth, int screenHeight)
 {
     m_screenWidth = screenWidth;
     m_screenHeight = screenHeight;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, screenWidth, screenHeight);
+    // The whole window, bars beside the game's area included.
+    if (m_screenArea)
+        glViewport(0, 0, m_windowWidth, m_windowHeight);
+    else
+        glViewport(0, 0, screenWidth, screenHeight);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlBackend::EndFrame() { glBindVertexArray(0); }
+void GlBackend::EndFrame()
+{
+    glBindVertexArray(0);
+    if (m_lastFrameFence) {
+        auto fence = static_cast<GLsync>(m_lastFrameFence);
+        constexpr GLuint64 FrameWaitNanoseconds = 1'000'000'000;   // a hung driver must not hang the game for good
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, FrameWaitNanoseconds);
+        glDeleteSync(fence);
+    }
+    m_lastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 void GlBackend::SetViewport(PixelRect rect, std::optional<PixelRect> clip)
 {
+    PixelRect scissor = clip ? Intersect(rect, *clip) : rect;
+    if (!m_pass.target) {
+        rect = OnScreen(rect);
+        scissor = OnScreen(scissor);
+    }
     glViewport(rect.x, rect.y, rect.width, rect.height);
-    const PixelRect scissor = clip ? Intersect(rect, *clip) : rect;
     glEnable(GL_SCISSOR_TEST);
     glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
 }
@@ -507,9 +542,10 @@ bool GlBackend::ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& des
         framebuffer = target->framebuffer;   // resolved when the camera finished
     }
     std::vector<Color32> pixels(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
+    const PixelRect read = source ? rect : OnScreen(rect);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(read.x, read.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         Log::Error("render: reading " + std::to_string(rect.width) + " x " + std::to_string(rect.height) +

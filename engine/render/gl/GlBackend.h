@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ public:
     const char* Name() const override { return "gles3"; }
     bool DrawsPixels() const override { return true; }
     void BeginFrame(int screenWidth, int screenHeight) override;
+    void SetScreenArea(PixelRect area, int windowWidth, int windowHeight) override;
     void EndFrame() override;
     void BeginCamera(const CameraPass& pass) override;
     void DrawBatch(std::span<const DrawItem* const> items) override;
@@ -50,10 +52,18 @@ private:
     void BindDefault(const GlProgram& program, int uniformIndex);
     Vector4 InstancedValue(const ShaderProperty& property, const Material& material, const MaterialPropertyBlock* block) const;
     void SetViewport(PixelRect rect, std::optional<PixelRect> clip);
+    // A rectangle of the game's screen in window pixels; targets' rectangles stay as they are.
+    PixelRect OnScreen(PixelRect rect) const;
 
     GlContextLife m_life = std::make_shared<const int>(0);
     int m_maxSamples = 1;
     int m_screenWidth = 0, m_screenHeight = 0;
+    std::optional<PixelRect> m_screenArea;   // none: the screen is the whole window
+    int m_windowWidth = 0, m_windowHeight = 0;
+    // The fence of the frame before: a frame waits for it, so the driver never
+    // queues more than one unfinished frame (a software driver otherwise
+    // queues frames without end when nothing throttles the swap).
+    void* m_lastFrameFence = nullptr;
     CameraPass m_pass;
     bool m_passDrawable = false;
 

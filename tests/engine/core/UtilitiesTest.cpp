@@ -79,3 +79,23 @@ TEST(Log, ListenersSeeEveryLineWithItsLevel)
     EXPECT_EQ(capture.Lines()[0].first, LogLevel::Warning);
     EXPECT_EQ(capture.Lines()[1].second, "io: broken");
 }
+
+TEST(Log, TheConsoleShowsLinesFromItsLevelUpWhileListenersGetThemAll)
+{
+    LogCapture capture;
+    Log::SetConsoleLevel(LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    Log::Debug("LoadFromFile a.dat");
+    Log::Info("Main menu initialize");
+    Log::Warning("net: slow");
+    Log::Error("io: broken");
+    const std::string console = testing::internal::GetCapturedStderr();
+    Log::SetConsoleLevel(LogLevel::Debug);
+    EXPECT_EQ(console, "warning: net: slow\nerror: io: broken\n");
+    ASSERT_EQ(capture.Lines().size(), 4u);
+    EXPECT_EQ(capture.Lines()[0], std::make_pair(LogLevel::Debug, std::string("LoadFromFile a.dat")));
+
+    testing::internal::CaptureStderr();
+    Log::Debug("LoadFromFile b.dat");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "debug: LoadFromFile b.dat\n");
+}

@@ -1,4 +1,5 @@
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -10,12 +11,16 @@
 #include "engine/io/PngCodec.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,15 +42,23 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        MakePlatform(false);
+        if (!m_platform->IsReady()) GTEST_SKIP() << "no offscreen window can be made here";
+    }
+    void TearDown() override { m_platform.reset(); }
+
+    void MakePlatform(bool portrait)
+    {
+        m_platform.reset();
         SdlPlatformOptions options;
         options.widthPixels = Width;
         options.heightPixels = Height;
         options.headless = true;
+        options.paced = false;
+        options.portrait = portrait;
         m_platform = std::make_unique<SdlPlatform>(options);
-        if (!m_platform->IsReady()) GTEST_SKIP() << "no offscreen window can be made here";
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);   // what the window said about itself
     }
-    void TearDown() override { m_platform.reset(); }
 
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     static void Mouse(Uint32 type, int x, int y)
@@ -191,16 +204,61 @@ TEST_F(SdlPlatformTest, LosingFocusPausesOnceAndComingBackResumes)
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"pause", "resume"}));
 }
 
-TEST_F(SdlPlatformTest, ClosingTheWindowQuitsTheLoop)
+TEST_F(SdlPlatformTest, ClosingTheWindowAndQuitSignalsPauseTheGameThenQuitTheLoop)
+{
+    const struct { const char* name; std::function<void()> ask; } cases[] = {
+        {"window manager's quit", [] { SDL_Event e{}; e.type = SDL_QUIT; Push(e); }},
+        {"window closed", [] { Window(SDL_WINDOWEVENT_CLOSE); }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+        {"SIGINT", [] { std::raise(SIGINT); }},
+        {"SIGHUP", [] { std::raise(SIGHUP); }},
+        {"the game itself", [] { Engine::RequestQuit(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePlatform(false);
+        auto* recorder = GameObject::Create("Recorder")->AddComponent<LifeRecorder>();
+        EXPECT_EQ(m_platform->Run(3), 3);
+        c.ask();
+        EXPECT_LE(m_platform->Run(100), 1);
+        EXPECT_TRUE(m_platform->IsQuitting());
+        // The game saves on pause: a phone always pauses an app before ending it.
+        EXPECT_EQ(recorder->events, (std::vector<std::string>{"pause", "quit"}));
+        m_platform->Quit();
+        EXPECT_EQ(recorder->events.size(), 2u) << "quitting again sends nothing";
+    }
+}
+
+TEST_F(SdlPlatformTest, AGameAlreadyPausedQuitsWithoutASecondPause)
 {
     auto* recorder = GameObject::Create("Recorder")->AddComponent<LifeRecorder>();
-    EXPECT_EQ(m_platform->Run(3), 3);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    Push(quit);
-    EXPECT_EQ(m_platform->Run(100), 0);
-    EXPECT_TRUE(m_platform->IsQuitting());
-    EXPECT_EQ(recorder->events, std::vector<std::string>{"quit"});
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    m_platform->Step();
+    Window(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(m_platform->Step());
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"pause", "quit"}));
+}
+
+TEST_F(SdlPlatformTest, GoingToTheBackgroundPausesUntilTheWindowComesBack)
+{
+    const struct { const char* name; std::function<void()> comeBack; } cases[] = {
+        {"restored", [] { Window(SDL_WINDOWEVENT_RESTORED); }},
+        // A window manager that did not minimise leaves the window showing.
+        {"clicked while still showing", [] { Mouse(SDL_MOUSEBUTTONDOWN, 10, 10); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePlatform(false);
+        auto* recorder = GameObject::Create("Recorder")->AddComponent<LifeRecorder>();
+        Engine::RequestMinimize();   // what the game's back key on the menu asks
+        EXPECT_TRUE(m_platform->Step());
+        EXPECT_TRUE(Engine::IsApplicationPaused());
+        m_platform->Run(3);
+        EXPECT_EQ(recorder->events, std::vector<std::string>{"pause"}) << "the game keeps running, paused";
+        c.comeBack();
+        m_platform->Step();
+        EXPECT_EQ(recorder->events, (std::vector<std::string>{"pause", "resume"}));
+    }
 }
 
 TEST_F(SdlPlatformTest, HeadlessFramesTakeAThirtiethOfASecond)
@@ -246,4 +304,55 @@ TEST_F(SdlPlatformTest, ScreenshotIsAPngOfTheScreen)
     };
     EXPECT_EQ(pixel(10, 10), (std::vector<int>{0, 128, 255}));
     EXPECT_EQ(pixel(190, 90), (std::vector<int>{0, 0, 0}));   // no camera draws the right half
+}
+
+TEST_F(SdlPlatformTest, AWideWindowShowsTheGameInACentredPortraitArea)
+{
+    MakePlatform(true);   // a 200 x 100 window: the area is 75 x 100 from x 62
+    ASSERT_TRUE(m_platform->IsReady());
+    EXPECT_EQ(m_platform->ScreenArea(), (PixelRect{62, 0, 75, 100}));
+    EXPECT_EQ(Screen::Width(), 75);
+    EXPECT_EQ(Screen::Height(), 100);
+
+    // Input is taken in the area: its left edge is x 0, the pinch mirrors through its centre.
+    Key(SDL_KEYDOWN, SDLK_LCTRL);
+    Mouse(SDL_MOUSEBUTTONDOWN, 62 + 10, 20);
+    m_platform->Step();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{10, 80}));
+    EXPECT_EQ(Input::GetTouch(1).position, (Vector2{65, 20}));
+    Mouse(SDL_MOUSEBUTTONUP, 62 + 10, 20);
+    Key(SDL_KEYUP, SDLK_LCTRL);
+    m_platform->Step();
+
+    // The cameras draw in the area, the bars beside it stay black.
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->SetBackgroundColor(Color{1, 0, 0, 1});
+    m_platform->Run(1);
+    Renderer::RenderFrame();
+    auto windowPixel = [](int areaX) {
+        Texture2D texel(1, 1);
+        EXPECT_TRUE(Renderer::Backend().ReadPixels(nullptr, {areaX, 50, 1, 1}, texel, 0, 0));
+        const Color32 c = texel.GetPixel32(0, 0);
+        return std::vector<int>{c.r, c.g, c.b};
+    };
+    EXPECT_EQ(windowPixel(-3), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(windowPixel(0), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(windowPixel(74), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(windowPixel(77), (std::vector<int>{0, 0, 0}));
+
+    TempDir dir;
+    const std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(m_platform->Screenshot(path));
+    const auto image = DecodePng(*Files::ReadAllBytes(path));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 75);
+    EXPECT_EQ(image->height, 100);
+    EXPECT_EQ(image->rgba[0], 255) << "the shot's first pixel is the area's, not a bar's";
+
+    // A window resized narrower than 3:4 is the game's whole.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 120, 160);
+    m_platform->Step();
+    EXPECT_EQ(m_platform->ScreenArea(), (PixelRect{0, 0, 120, 160}));
+    EXPECT_EQ(Screen::Width(), 120);
 }

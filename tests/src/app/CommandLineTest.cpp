@@ -6,7 +6,7 @@ TEST(CommandLine, ReadsEveryOption)
 {
     const auto result = ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--server",
                                           "http://127.0.0.1:8765", "--size", "720x1280", "--dpi", "320",
-                                          "--screenshot", "shot.png", "--open", "gallery_2D_cat"});
+                                          "--screenshot", "shot.png", "--open", "gallery_2D_cat", "--verbose"});
     ASSERT_TRUE(result.options) << result.error;
     const GameOptions& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -18,6 +18,8 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_FLOAT_EQ(o.dpi, 320.0f);
     EXPECT_EQ(o.screenshotPath, "shot.png");
     EXPECT_EQ(o.openPictureId, "gallery_2D_cat");
+    EXPECT_TRUE(o.verbose);
+    EXPECT_FALSE(ParseCommandLine({}).options->verbose);
 }
 
 TEST(CommandLine, BadOptionsGiveOneLineErrors)

@@ -195,7 +195,7 @@ TEST_F(Utilities, DebugLinesPassOnlyWhileTheFlagIsSet)
     DebugLogger::IsDevelopmentBuild = true;
     DebugLogger::LogException(std::runtime_error("four"));
     ASSERT_EQ(log.Lines().size(), 3u);
-    EXPECT_EQ(log.Lines()[0], std::make_pair(LogLevel::Info, std::string("[MVImport] one")));
+    EXPECT_EQ(log.Lines()[0], std::make_pair(LogLevel::Debug, std::string("[MVImport] one")));
     EXPECT_EQ(log.Lines()[1].first, LogLevel::Error);
     EXPECT_EQ(log.Lines()[2], std::make_pair(LogLevel::Exception, std::string("four")));
 }

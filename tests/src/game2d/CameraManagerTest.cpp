@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "tests/src/game2d/CameraTestScene.h"
 
 namespace {
@@ -245,4 +247,30 @@ TEST_F(CameraManagerTest, APictureWithoutCellsIsNotFitted)
     EXPECT_TRUE(log.Contains("camera: picture of 0 x 12 cells cannot be fitted"));
     EXPECT_EQ(cameras->GetZeroBounds(), Rect{});
     EXPECT_EQ(cameras->GetZoom(), 1.0f);
+}
+
+TEST_F(CameraManagerTest, AResizedScreenFitsTheOpenPictureAgain)
+{
+    MakePicture(40, 40);
+    cameras->Init(40, 40);
+    cameras->ChangeZoom(1.5f);
+    Platform().StepFrames(3);   // the fit after the layout has settled is done
+    ASSERT_NEAR(cameras->GetDefaultOrtoSize(), 1.5f, Tolerance);
+
+    // The window grows wider: a 3:4 screen, whose canvas is laid out again in the next frame.
+    Screen::SetSize(720, 960);
+    Devices().screen.SetSize(720, 960);
+    Platform().StepFrames(2);
+    const PixelRect pixels = camera->pixelRect();
+    ASSERT_EQ(pixels.width, 720);
+    const float shape = static_cast<float>(pixels.height) / static_cast<float>(pixels.width);
+    ASSERT_LT(shape, 1.5f);
+    EXPECT_NEAR(cameras->GetDefaultOrtoSize(), std::max(shape, 1.2f), Tolerance);
+    EXPECT_NEAR(camera->orthographicSize(), cameras->GetDefaultOrtoSize() / 1.5f, Tolerance) << "the zoom is kept";
+    ExpectRect(camera->rect(), cameras->GetDefaultRect());
+
+    // Back at zoom 1 the picture fills the new width exactly.
+    cameras->ChangeZoom(0.1f);
+    EXPECT_NEAR(OnScreen(-1, 0).x, 0, 0.01f);
+    EXPECT_NEAR(OnScreen(1, 0).x, 720, 0.01f);
 }

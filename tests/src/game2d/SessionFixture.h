@@ -220,6 +220,13 @@ protected:
     }
 
     SavedWorksList& Saves() { return *MainManager::Instance()->GetSavedWorksList(); }
+    // The id of the picture's latest saved work, as the saves index has it.
+    std::string LatestSaveOf(const std::string& name)
+    {
+        const std::optional<std::string> id = Saves().LastSaveOfImageId("gallery_2D_" + name);
+        EXPECT_TRUE(id.has_value()) << name;
+        return id.value_or("");
+    }
     std::filesystem::path Worked() const { return DataDir() / "Worked"; }
     std::filesystem::path RecordOf(const std::string& saveId) const { return Worked() / (saveId + ".dat"); }
     std::filesystem::path HistoryOf(const std::string& saveId) const { return Worked() / (saveId + ".dat.his"); }

@@ -200,6 +200,8 @@ TEST_F(MainMenuScreen, BackKeyTakesMyWorksToTheLibraryAndSendsTheOtherTabsToTheB
         PressBack();
         Step(5);
         EXPECT_TRUE(log.Contains("Minimize"));
+        EXPECT_TRUE(Platform().IsPaused()) << "in the background";
+        Platform().Resume();   // the player comes back to the menu as it was
         EXPECT_EQ(Menu().CurrentWindow(), &Window(tab));
         EXPECT_FLOAT_EQ(TabX(Window(tab)), 0.0f);
         EXPECT_EQ(WindowManager::Instance()->OpenedWindowsCount(), 1);

@@ -154,12 +154,15 @@ TEST_F(Windows, ClosingTheLastWindowReportsNoScreenAndLeavesNoBanner)
     EXPECT_FALSE(m_manager->BannerEnabled());
 }
 
-TEST_F(Windows, AMissingTemplateIsALoggedErrorAndNoWindow)
+TEST_F(Windows, AMissingTemplateOrLoaderGivesNoWindowAndOnlyAMissingLoaderIsAnError)
 {
+    // A template the game does not have (yet) is an answer the callers expect;
+    // a scene without its loader is broken.
     const struct {
         const char* name;
         bool withLoader;
-    } cases[] = {{"template not held", true}, {"no loader at all", false}};
+        int errors;
+    } cases[] = {{"template not held", true, 0}, {"no loader at all", false, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.withLoader) Object::DestroyImmediate(&m_loader->GetGameObject());
@@ -168,7 +171,7 @@ TEST_F(Windows, AMissingTemplateIsALoggedErrorAndNoWindow)
         EXPECT_EQ(m_manager->OpenTutorial3D(), nullptr);
         EXPECT_EQ(m_manager->OpenFilterWindow(), nullptr);
         EXPECT_EQ(m_manager->OpenedWindowsCount(), 0);
-        EXPECT_EQ(m_log.ErrorCount(), 3);
+        EXPECT_EQ(m_log.ErrorCount(), c.errors);
         Platform().Step();
     }
     EXPECT_TRUE(m_made.empty());

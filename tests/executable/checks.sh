@@ -1,0 +1,51 @@
+#!/bin/sh
+# Checks of the mondrake executable as a player's shell meets it.
+# usage: checks.sh CHECK MONDRAKE   (CHECK: quiet-console, second-copy, quit-signal)
+set -u
+check=$1
+mondrake=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case "$check" in
+quiet-console)
+    # A normal start shows nothing on the console; the log file has the story.
+    "$mondrake" --headless --frames 40 --data-dir "$dir/data" 2>"$dir/err" || fail "exit status $?"
+    [ ! -s "$dir/err" ] || fail "the console shows: $(head -5 "$dir/err")"
+    grep -q "Main menu initialize" "$dir/data/mondrake.log" || fail "no story in the log file"
+    grep -q "debug: LoadFromFile" "$dir/data/mondrake.log" || fail "no debug lines in the log file"
+    "$mondrake" --headless --frames 40 --data-dir "$dir/data" --verbose 2>"$dir/err" || fail "exit status $?"
+    grep -q "Main menu initialize" "$dir/err" || fail "--verbose shows no info lines"
+    ;;
+second-copy)
+    # flock(1) holds the data folder's lock as a running copy would.
+    mkdir -p "$dir/data"
+    flock "$dir/data/mondrake.lock" "$mondrake" --headless --frames 5 --data-dir "$dir/data" 2>"$dir/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, not 1"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "not one line: $(cat "$dir/err")"
+    grep -q "in use by another copy of the game" "$dir/err" || fail "the line says: $(cat "$dir/err")"
+    # Once the holder has gone the folder is free again.
+    "$mondrake" --headless --frames 5 --data-dir "$dir/data" 2>/dev/null || fail "the free folder is refused"
+    ;;
+quit-signal)
+    # SIGTERM mid-run: the game pauses (and saves), then exits 0.
+    "$mondrake" --headless --frames 100000 --data-dir "$dir/data" 2>/dev/null &
+    pid=$!
+    tries=0
+    until grep -q "Main menu initialize" "$dir/data/mondrake.log" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ "$tries" -le 600 ] || { kill -9 "$pid"; fail "the game never reached its menu"; }
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+    grep -q "pause_AppData.SecondsInGame: " "$dir/data/mondrake.log" || fail "no pause before the quit"
+    ;;
+*)
+    fail "unknown check $check"
+    ;;
+esac
