@@ -132,6 +132,8 @@ int RunGame(const GameOptions& options)
         return 1;
     }
     const LogFile logFile(dataDir + "/" + LogFileName);
+    // A phone's system always has the app's temporary cache folder; the desktop makes ours here.
+    Files::CreateDirectory(Folders::TemporaryCachePath());
 
     // A headless run has no one to listen, and CI has no sound device.
     if (options.headless) Audio::UseSilent();

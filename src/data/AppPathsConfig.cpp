@@ -62,8 +62,6 @@ void AppPathsConfig::ClearCache()
     if (!std::filesystem::is_directory(cache, error)) {
         const std::string why = error ? error.message() : std::string("No such file or directory");
         Log::Error("ClearCacheError: the cache folder \"" + cache + "\" cannot be read (" + why + "); nothing is deleted");
-        // A phone's system keeps this folder; on the desktop the game makes it, so later starts find it.
-        Files::CreateDirectory(cache);
         return;
     }
     for (const std::string& file : Files::ListFiles(cache)) {

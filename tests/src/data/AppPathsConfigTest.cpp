@@ -74,18 +74,13 @@ TEST_F(AppPathsConfigTest, InternetFollowsReachability)
     EXPECT_FALSE(InternetConnection::IsAvailable());
 }
 
-TEST_F(AppPathsConfigTest, AMissingCacheFolderIsAClearCacheErrorAndIsMadeForLaterStarts)
+TEST_F(AppPathsConfigTest, AMissingCacheFolderIsAClearCacheErrorAndStartUpGoesOn)
 {
     const std::filesystem::path cache = Root() / "cache";
     std::filesystem::remove_all(cache);
-    {
-        QuietLog log;
-        AppPathsConfig::Init();
-        EXPECT_EQ(log.ErrorCount(), 1);
-        EXPECT_TRUE(log.Contains("ClearCacheError: the cache folder \"" + cache.string() + "\" cannot be read"));
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(cache));
     QuietLog log;
     AppPathsConfig::Init();
-    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("ClearCacheError: the cache folder \"" + cache.string() + "\" cannot be read"));
+    EXPECT_TRUE(std::filesystem::is_directory(Root() / "data" / "Downloaded"));  // the folders were made before
 }
