@@ -116,3 +116,26 @@ void ActionSheetUI::OnButtonOK() { AnswerQuestion(1); }
 void ActionSheetUI::OnButtonOK2() { AnswerQuestion(1); }
 
 void ActionSheetUI::OnButtonCancel() { AnswerQuestion(0); }
+
+bool ActionSheetUI::IsShowing() const { return GetGameObject().IsActiveSelf(); }
+
+bool ActionSheetUI::OnBackKey()
+{
+    if (!IsShowing()) return false;
+    const GameObject* panel = questionPanel.Get();
+    if (panel && panel->IsActiveSelf()) {
+        const Button* no = buttonNo.Get();
+        if (no && no->GetGameObject().IsActiveSelf())
+            OnButtonCancel();
+        else
+            OnButtonOK2();   // the one button only closes
+        return true;
+    }
+    // Button 0 carries the sheet's last entry whatever the number of titles.
+    const Button* last = buttons.empty() ? nullptr : buttons.front().Get();
+    if (last && last->GetGameObject().IsActiveSelf())
+        OnButtonClick(0);
+    else
+        ShowPanel(false);
+    return true;
+}
