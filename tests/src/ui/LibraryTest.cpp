@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "src/data/AppPathsConfig.h"
 
@@ -169,6 +170,31 @@ TEST_F(LibraryScreen, ScrollingRecyclesTheRowsWithoutShowingAPictureTwice)
         ExpectGridMatchesCatalogue(all);
     }
     EXPECT_NE(LibraryRow(0), nullptr);
+}
+
+TEST_F(LibraryScreen, AWheelNotchScrollsAboutAThirdOfARowAndWheelingRefillsTheRows)
+{
+    WriteCatalogue(60);
+    Start();
+    Input::QueueMouseMove(ScreenCentre(*Library().GetRectTransform()));
+    const float start = ContentY();
+    Input::QueueScroll(-1.0f);   // one notch towards the user: further down the list
+    Step();
+    const float notch = ContentY() - start;
+    EXPECT_GE(notch, 530.0f / 4.0f);
+    EXPECT_LE(notch, 530.0f / 2.0f);
+
+    for (int i = 0; i < 40; ++i) {
+        Input::QueueScroll(-1.0f);
+        Step();
+    }
+    Step(30);
+    EXPECT_GT(ContentY(), start + 10.0f * 530.0f);
+    ExpectGridMatchesCatalogue(Range(0, 60));
+    const float far = ContentY();
+    Input::QueueScroll(1.0f);   // and back up a notch
+    Step();
+    EXPECT_NEAR(ContentY(), far - notch, 0.5f);
 }
 
 TEST_F(LibraryScreen, ACatalogueOfAnotherSizeRefreshesEveryRowOfThePool)
