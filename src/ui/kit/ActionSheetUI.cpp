@@ -21,6 +21,15 @@ void SetText(const Handle<Text>& label, const std::string& text)
 {
     if (Text* t = label.Get()) t->SetText(text);
 }
+
+// A dialog without a title shows no empty title bar.
+void SetTitle(const Handle<Text>& label, const std::string& text)
+{
+    if (Text* t = label.Get()) {
+        t->SetText(text);
+        t->GetGameObject().SetActive(!text.empty());
+    }
+}
 }  // namespace
 
 void ActionSheetUI::Awake()
@@ -75,7 +84,7 @@ void ActionSheetUI::Show2ButtonsDialog(const std::string& title, const std::stri
 {
     _questionCallback = std::move(callback);
     HideSheetButtons();
-    SetText(questionTitle, title);
+    SetTitle(questionTitle, title);
     SetText(questionMessage, message);
     SetLabel(buttonNo, firstText);
     SetLabel(buttonYes, secondText);
@@ -90,7 +99,7 @@ void ActionSheetUI::ShowOneButtonDialog(const std::string& title, const std::str
 {
     _questionCallback = nullptr;
     HideSheetButtons();
-    SetText(questionTitle, title);
+    SetTitle(questionTitle, title);
     SetText(questionMessage, message);
     SetLabel(buttonYes2, buttonText);
     SetShown(buttonYes, false);
