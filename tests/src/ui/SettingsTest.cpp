@@ -158,6 +158,21 @@ TEST_F(SettingsTab, APageThatCannotBeOpenedShowsTheNoInternetDialog)
     EXPECT_EQ(Devices().urlOpener.Opened().size(), 5u);
 }
 
+TEST_F(SettingsTab, TheTestGroupRowIsHiddenAndTheListEndsWithTheLinks)
+{
+    WriteCatalogue(2);
+    Start();
+    OpenSettings();
+    EXPECT_FALSE(Settings().m_groupText->GetGameObject().IsActiveInHierarchy());
+    // Nothing but the closing gap lies below the last link's row.
+    const RectTransform* content = Settings().GetGameObject().GetComponent<ScrollRect>()->GetContent();
+    GameObject* moreApps = GameObject::Find("settings_more_apps");
+    ASSERT_NE(moreApps, nullptr);
+    const float gapPixels = EnsureRectTransform(*moreApps).GetWorldCorners()[0].y - content->GetWorldCorners()[0].y;
+    EXPECT_GT(gapPixels, 0.0f);
+    EXPECT_LE(gapPixels, 40.0f * 0.5f + 1.0f);   // 40 canvas units at half a pixel each
+}
+
 TEST_F(SettingsTab, TheTestGroupRowShowsTheFacadesGroup)
 {
     WriteCatalogue(2);
