@@ -35,6 +35,7 @@ void Activate(const std::string& name, const SceneManager::Builder& builder)
     builder();
     world.SetBuildScene(-1);
     world.EndBuild();   // Awake and OnEnable for the whole scene, in creation order
+    SceneManager::sceneLoaded.Invoke(name);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 
 // A scene load under way. It finishes on a later frame, in the frame's scene
@@ -40,6 +41,10 @@ public:
 class SceneManager {
 public:
     using Builder = std::function<void()>;
+
+    // Raised with the scene's name once a loaded scene is built and its
+    // objects are awake, for a load at once and a load on a later frame alike.
+    static inline Event<const std::string&> sceneLoaded;
 
     static void Register(std::string name, Builder builder);
     static bool IsRegistered(const std::string& name);

@@ -8,6 +8,10 @@ class Time {
 public:
     static float DeltaTime() { return static_cast<float>(s_deltaTime); }            // scaled
     static float UnscaledDeltaTime() { return static_cast<float>(s_unscaledDeltaTime); }
+    // The scaled frame time smoothed over the last frames: a steady frame time
+    // unchanged, a single slow frame spread out instead of a jump. For effects
+    // that should flow evenly rather than keep exact time.
+    static float SmoothDeltaTime() { return static_cast<float>(s_smoothDeltaTime); }
     static double SinceStart() { return s_time; }                                     // scaled seconds
     static double UnscaledSinceStart() { return s_unscaledTime; }
     static float TimeScale() { return s_timeScale; }
@@ -23,6 +27,7 @@ public:
 private:
     static inline double s_deltaTime = 0.0;
     static inline double s_unscaledDeltaTime = 0.0;
+    static inline double s_smoothDeltaTime = 0.0;
     static inline double s_time = 0.0;
     static inline double s_unscaledTime = 0.0;
     static inline float s_timeScale = 1.0f;

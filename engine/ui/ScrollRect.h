@@ -99,7 +99,9 @@ private:
     float m_elasticity = 0.1f;
     bool m_inertia = true;
     float m_decelerationRate = 0.135f;
-    float m_scrollSensitivity = 1.0f;
+    // Units a wheel notch moves: on a 1080 x 1920 canvas about three lines of
+    // list text, a third of a picture row, as desktop lists move.
+    float m_scrollSensitivity = 180.0f;
 
     Vector2 m_velocity{};
     bool m_dragging = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "src/core/AppData.h"
 #include "src/core/DateText.h"
 #include "src/core/NavigationArgs.h"
@@ -224,8 +225,12 @@ void MainManager::OnResume()
 
 void MainManager::SetInputEventsEnabled(bool enabled)
 {
-    // The UI toolkit's EventSystem of the current scene is switched here once it exists.
-    static_cast<void>(enabled);
+    // Switched off, the scene's dispatcher is no longer current: the cached
+    // handle finds it again at resume. A scene load empties the handle, and
+    // the new scene's dispatcher is taken.
+    if (!m_eventSystem.IsAlive())
+        m_eventSystem = EventSystem::current.IsAlive() ? EventSystem::current : Handle<EventSystem>(FindObjectOfType<EventSystem>(true));
+    if (EventSystem* events = m_eventSystem.Get()) events->SetEnabled(enabled);
 }
 
 void MainManager::OnMessage(const std::string& message, const std::string& text)

@@ -10,6 +10,7 @@
 #include "src/core/MainMenuPage.h"
 #include "src/data/ImageInfo.h"
 
+class EventSystem;
 class FilterManager;
 class FreeImageSaver;
 class ISavedWorkData;
@@ -71,5 +72,6 @@ private:
     // Kept in double: a float stops counting frames once the total grows past
     // a few hundred hours of play.
     double m_secondsInGame = 0.0;
+    Handle<EventSystem> m_eventSystem;   // the current scene's UI input dispatcher
     std::unique_ptr<SavedWorksList> m_savedWorksList;
 };

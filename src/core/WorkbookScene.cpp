@@ -5,6 +5,7 @@
 #include "src/core/NavigationArgs.h"
 #include "src/core/NavigationService.h"
 #include "src/game2d/NewWorkbookManager.h"
+#include "src/ui/MainMenu.h"
 
 void WorkbookScene::Start()
 {
@@ -17,7 +18,10 @@ void WorkbookScene::OnNavigatedTo(const std::shared_ptr<NavigationArgs>& args)
     const auto* workbook = dynamic_cast<const WorkbookNavigationArgs*>(args.get());
     if (!workbook) return;
     if (!workbook->SavedWorkData) {
-        // MainMenu (the main menu's return page and picture) takes Page and the picture's Id here.
+        // Where the way back leads: the page, and the picture to scroll the library to.
+        MainMenu::LastPage = workbook->Page;
+        MainMenu::ImageId = workbook->ImageInfo ? workbook->ImageInfo->GetId() : std::nullopt;
+        MainMenu::WorkId.reset();
         return;
     }
     SceneManager::UnloadUnusedAssets();

@@ -4,7 +4,6 @@
 #include "engine/ui/Image.h"
 #include "src/game2d/SpecBoostersModel.h"
 #include "src/game2d/WorkbookModel.h"
-#include "src/services/AudioManager.h"
 
 void BombButton::SetImage(Image* image) { m_image = image; }
 void BombButton::SetActivePointer(GameObject* pointer) { m_activePointer = pointer; }
@@ -36,5 +35,4 @@ void BombButton::OnBombModeChangedHandler(SpecBoostersModel& model)
 void BombButton::Click()
 {
     if (WorkbookModel* models = WorkbookModel::Instance()) models->GetSpecBoostersModel().ChangeBombMode(false);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayClick();
 }

@@ -7,7 +7,6 @@
 #include "src/core/AppData.h"
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NumberColoring.h"
-#include "src/services/AudioManager.h"
 
 void BulbButton::SetHighlightedGrid(GameObject* grid) { m_highlightedGrid = grid; }
 void BulbButton::SetImage(Image* image) { m_image = image; }
@@ -38,5 +37,4 @@ void BulbButton::Click()
 {
     AppData::SetBulbMode(!AppData::GetBulbMode());
     UpdateState();
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayClick();
 }

@@ -5,7 +5,6 @@
 #include "src/game2d/SpecBoostersModel.h"
 #include "src/game2d/WorkbookModel.h"
 #include "src/services/AnalyticsManager.h"
-#include "src/services/AudioManager.h"
 
 void LassoButton::SetImage(Image* image) { m_image = image; }
 void LassoButton::SetActivePointer(GameObject* pointer) { m_activePointer = pointer; }
@@ -43,5 +42,4 @@ void LassoButton::Click()
         if (boosters.GetLassoMode())
             if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->LassoClicked(0);
     }
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayClick();
 }

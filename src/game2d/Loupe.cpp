@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/AppData.h"
 
@@ -36,8 +38,27 @@ void Loupe::SwitchOnOff(bool on)
 {
     // Hiding ignores the setting: a loupe shown before the setting went off must still go.
     if (on && !AppData::GetLoupeEnabled()) return;
+    if (on) FitTargetToScreen();
     GetGameObject().SetActive(on);
     if (Camera* camera = m_loupeCamera.Get()) camera->GetGameObject().SetActive(on);
+}
+
+void Loupe::FitTargetToScreen()
+{
+    Camera* camera = m_loupeCamera.Get();
+    const RectTransform* rect = m_loupeRect.Get();
+    const Canvas* canvas = m_canvas.Get();
+    RawImage* image = rect ? rect->GetGameObject().GetComponent<RawImage>() : nullptr;
+    if (!camera || !canvas || !image) return;
+    const Vector2 size = Vector2{rect->GetRect().width, rect->GetRect().height} * canvas->GetScaleFactor();
+    const int width = std::max(1, static_cast<int>(std::lround(size.x)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.y)));
+    const std::shared_ptr<RenderTexture>& current = camera->targetTexture();
+    if (current && current->width() == width && current->height() == height) return;
+    auto target = std::make_shared<RenderTexture>(width, height, current ? current->depth() : 24);
+    target->name = "loupe";
+    camera->SetTargetTexture(target);
+    image->SetTexture(target);
 }
 
 void Loupe::UpdatePosition(Vector2 screenPoint, Vector3 worldPoint)

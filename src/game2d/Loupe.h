@@ -39,6 +39,11 @@ public:
     RectTransform* GetLoupeRect() const { return m_loupeRect.Get(); }
 
 private:
+    // One texel of the loupe camera's target per screen pixel of the image, so
+    // the cell outlines and digits reach the screen unresampled, crisp at any
+    // window size.
+    void FitTargetToScreen();
+
     Handle<Camera> m_loupeCamera;
     Handle<Canvas> m_canvas;
     Color m_color = Color::white;

@@ -111,7 +111,11 @@ Scene2D Build2DScene()
 
     RectTransform* loupeRect = RectTransform::Create("loupe", scene.window);
     loupeRect->SetSizeDelta({LoupeUnits, LoupeUnits});
-    loupeRect->GetGameObject().AddComponent<RawImage>()->SetTexture(loupeTexture);
+    RawImage* loupeImage = loupeRect->GetGameObject().AddComponent<RawImage>();
+    loupeImage->SetTexture(loupeTexture);
+    // Half-transparent layers (the highlight, wrong marks) leave the target's
+    // alpha below one; drawn as it is, the picture under the loupe would show through.
+    loupeImage->SetMaterial(std::make_shared<Material>(Shader::Find("UI/Opaque")));
     scene.loupe = loupeRect->GetGameObject().AddComponent<Loupe>();
     scene.loupe->SetLoupeCamera(scene.loupeCamera);
     scene.loupe->SetCanvas(scene.canvas);

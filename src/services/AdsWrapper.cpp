@@ -4,7 +4,28 @@
 #include "engine/core/SceneManager.h"
 #include "src/services/OruPluginWrapper.h"
 
-void AdsWrapper::Awake() { s_instance = this; }
+namespace {
+constexpr float FirstRecheckSeconds = 1.0f;
+constexpr float SecondRecheckSeconds = 5.0f;
+}  // namespace
+
+void AdsWrapper::Awake()
+{
+    s_instance = this;
+    Handle<AdsWrapper> self = this;
+    m_sceneLoadedToken = SceneManager::sceneLoaded.Subscribe([self](const std::string&) {
+        AdsWrapper* ads = self.Get();
+        if (ads && ads->GetGameObject().IsActiveInHierarchy()) ads->StartRoutine(ads->SceneLoadedCoroutine());
+    });
+}
+
+Routine AdsWrapper::SceneLoadedCoroutine()
+{
+    co_await WaitSeconds(FirstRecheckSeconds);
+    UpdateBannerState();
+    co_await WaitSeconds(SecondRecheckSeconds);
+    UpdateBannerStateT();
+}
 
 void AdsWrapper::Init()
 {
@@ -50,6 +71,7 @@ std::int32_t AdsWrapper::GetInterClicksCount() const { return OruPluginWrapper::
 
 void AdsWrapper::UpdateBannerState()
 {
+    ++m_bannerStateChecks;
     if (GetBannerStrategy() == BannerStrategy::Undefined) return;
     // A defined strategy would show or hide the banner here; no plug-in gives one.
 }
@@ -61,6 +83,7 @@ void AdsWrapper::OnApplicationPause(bool paused)
 
 void AdsWrapper::OnDestroy()
 {
+    SceneManager::sceneLoaded.Unsubscribe(m_sceneLoadedToken);
     // The plug-in wrapper outlives scenes; it must not call back into a facade that is gone.
     if (m_videoRelay != 0 && OruPluginWrapper::HasInstance())
         OruPluginWrapper::Instance()->OnVideoAvailabilityChanged.Unsubscribe(m_videoRelay);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
 #include "src/services/AdvertisingTypes.h"
 
 // The advertising facade the screens call. The app shows no advertising:
@@ -40,6 +41,8 @@ public:
     // With the strategy Undefined nothing changes, is raised or is logged.
     void UpdateBannerState();
     void UpdateBannerStateT() { UpdateBannerState(); }
+    // How often the banner state was looked at (tests read it: it changes nothing else).
+    int BannerStateChecks() const { return m_bannerStateChecks; }
 
     std::string unitBanner, unitInterstitial, unitRewardedVideo, unitNativeAdvanced, appId;
     Event<> OnBannerEnableChanged;
@@ -55,9 +58,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Looks at the banner state again 1 and 6 seconds after a scene has loaded.
+    Routine SceneLoadedCoroutine();
+
     static inline Handle<AdsWrapper> s_instance;
     std::string m_lastHiddenPlace;
     int m_videoRelay = 0;
+    int m_sceneLoadedToken = 0;
+    int m_bannerStateChecks = 0;
 };
 
 // A native-ad placement nobody shows.

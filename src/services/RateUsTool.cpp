@@ -1,6 +1,5 @@
 #include "src/services/RateUsTool.h"
 
-#include "engine/device/Device.h"
-#include "engine/device/UrlOpener.h"
+#include "src/services/BrowserWrapper.h"
 
-void RateUsTool::OpenRateUs() { Device::UrlOpener().Open(StoreDetailsPrefix + PackageIdentifier); }
+void RateUsTool::OpenRateUs() { BrowserWrapper::OpenUrl(StoreDetailsPrefix + PackageIdentifier); }

@@ -75,6 +75,7 @@ void ImagePreview::Init(const ImageInfo& imageInfo)
     }
     m_loadIcon = false;
     m_loadedIcon = false;
+    m_iconFailed = false;
     m_saveId.reset();
     ++m_request;
     SetShown(m_completedMark, false);
@@ -89,6 +90,7 @@ void ImagePreview::LoadIcon()
     }
     if (m_loadIcon || !m_imageInfo) return;
     m_loadIcon = true;
+    m_iconFailed = false;
     SetShown(m_imageWaiter, true);
     SavedWorksList* saves = Saves();
     m_saveId = saves ? saves->LastSaveOfImageId(m_imageInfo->IdText()) : std::nullopt;
@@ -108,7 +110,10 @@ void ImagePreview::LoadIcon()
 void ImagePreview::OnIconArrived(bool success, std::shared_ptr<Texture2D> texture)
 {
     if (!success || !texture) {
-        m_loadIcon = false;   // the waiting indicator stays; a later refill asks again
+        // Nothing is coming: the indicator stops, and the library asks again later.
+        m_loadIcon = false;
+        m_iconFailed = true;
+        SetShown(m_imageWaiter, false);
         return;
     }
     try {

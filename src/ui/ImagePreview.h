@@ -49,6 +49,8 @@ public:
     const std::optional<ImageInfo>& GetImageInfo() const { return m_imageInfo; }
     bool TodayArt() const { return m_isTodayArt; }
     bool Loaded() const;
+    // The last icon request was answered with no picture (and nothing has been asked since).
+    bool IconFailed() const { return m_iconFailed; }
     std::shared_ptr<Texture2D> GetTexture() const;
     const std::optional<std::string>& GetSaveId() const { return m_saveId; }
     RectTransform* GetRectTransform() const;
@@ -72,6 +74,7 @@ private:
     std::optional<ImageInfo> m_imageInfo;
     bool m_loadIcon = false;
     bool m_loadedIcon = false;
+    bool m_iconFailed = false;
     bool m_materialInited = false;
     std::optional<std::string> m_saveId;
     std::shared_ptr<Texture2D> m_iconTexture;

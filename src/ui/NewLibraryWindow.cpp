@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/core/MainManager.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int RowsBefore = 4;
 constexpr int RowsAfter = 5;
 constexpr float SideMargins = 40.0f;
+// As often as the connector looks at the network.
+constexpr float IconRetrySeconds = 5.0f;
 
 SavedWorksList* Saves()
 {
@@ -173,6 +176,25 @@ void NewLibraryWindow::Update()
     if (m_needShowGroupIndex) {
         m_needShowGroupIndex = false;
         ShowGroupIndex(m_pendingShowIndex, true);
+    }
+    // A server that stopped answering while the network stayed up raises no
+    // news of the network coming back: tiles left without a picture ask again
+    // as often as the network is watched.
+    m_retrySeconds += Time::DeltaTime();
+    if (m_retrySeconds >= IconRetrySeconds) {
+        m_retrySeconds = 0.0f;
+        RetryFailedIcons();
+    }
+}
+
+void NewLibraryWindow::RetryFailedIcons()
+{
+    if (m_lock) return;
+    for (const Handle<GroupOfPreviews>& group : m_imageGroups) {
+        const GroupOfPreviews* row = group.Get();
+        if (!row || !row->GetGameObject().IsActiveInHierarchy()) continue;
+        for (std::size_t slot = 0; ImagePreview* tile = row->Tile(slot); ++slot)
+            if (tile->IconFailed() && tile->GetGameObject().IsActiveInHierarchy()) tile->LoadIcon();
     }
 }
 

@@ -79,6 +79,7 @@ private:
     void ShowGroupIndex(int row, bool force);
     Routine ShowGroupIndexCoroutine(int row, bool force);
     void OnSelectIndexHandler(int index, bool force);
+    void RetryFailedIcons();
     void RefillRow(GroupOfPreviews& row, int r);
     void PlaceRow(GroupOfPreviews& row, int r);
     void OnRowImageClick(const ImageInfo& imageInfo, ImagePreview* tile, GroupOfPreviews* row);
@@ -100,6 +101,7 @@ private:
     float m_delta = -1.0f;
     float m_previewSize = -1.0f;
     int m_pairsCount = -1;
+    float m_retrySeconds = 0.0f;   // game time since failed icons were last asked again
     int m_internetToken = 0;
     bool m_subscribedToInternet = false;
 

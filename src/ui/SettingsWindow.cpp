@@ -1,8 +1,6 @@
 #include "src/ui/SettingsWindow.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/device/Device.h"
-#include "engine/device/UrlOpener.h"
 #include "engine/ui/Text.h"
 #include "src/core/AppData.h"
 #include "src/data/AppPathsConfig.h"
@@ -10,6 +8,7 @@
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
 #include "src/services/BackgroundMusic.h"
+#include "src/services/BrowserWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/services/RateUsTool.h"
 #include "src/ui/Switcher.h"
@@ -34,7 +33,7 @@ void Slide(const Handle<Switcher>& switcher, bool value)
     if (Switcher* s = switcher.Get()) s->UpdateState(value, false);
 }
 
-void OpenPage(const std::string& url) { Device::UrlOpener().Open(url); }
+void OpenPage(const std::string& url) { BrowserWrapper::OpenUrl(url); }
 }  // namespace
 
 void SettingsWindow::Awake()

@@ -162,12 +162,14 @@ void SettingsWindowTemplate::Build(GameObject& root)
                        {"settings_more_apps", &SettingsWindow::MoreAppsButtonClick}},
                       nothing) +
            SectionGap;
-    top += AddSection(*content, top, *window, {{"settings_test_group", &SettingsWindow::ChangeGroupButtonClick, Kind::Group}},
-                      [window](std::size_t, RectTransform& row) {
-                          RectTransform* value = MenuLook::Stretched("Group", row, {LabelInset, 0.0f}, {LabelInset, 0.0f});
-                          window->m_groupText =
-                              MenuLook::AddLabel(value->GetGameObject(), "", 30, MenuLook::SoftInk, TextAnchor::MiddleRight);
-                      }) +
-           SectionGap;
+    // The advertising plug-in's test group means nothing to a player: its row
+    // is built, so the window keeps its label, but stays hidden and takes no room.
+    AddSection(*content, top, *window, {{"settings_test_group", &SettingsWindow::ChangeGroupButtonClick, Kind::Group}},
+               [window](std::size_t, RectTransform& row) {
+                   RectTransform* value = MenuLook::Stretched("Group", row, {LabelInset, 0.0f}, {LabelInset, 0.0f});
+                   window->m_groupText =
+                       MenuLook::AddLabel(value->GetGameObject(), "", 30, MenuLook::SoftInk, TextAnchor::MiddleRight);
+                   row.GetParent()->GetGameObject().SetActive(false);
+               });
     content->SetSizeDelta({0.0f, top});
 }

@@ -11,8 +11,11 @@
 #include "src/ui/DailyArtWindow.h"
 #include "src/ui/MainMenu.h"
 #include "src/ui/SettingsWindow.h"
+#include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/ui/kit/ActionSheetUI.h"
+#include "src/ui/kit/Popup.h"
 
 #include <algorithm>
 #include <string_view>
@@ -241,5 +244,10 @@ void WindowManager::CloseThrough(BaseWindow* window, bool withStyle, BaseWindow:
 void WindowManager::Update()
 {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // What floats over the windows answers the back key first, and alone: a
+    // question or sheet left on screen while the window beneath went away
+    // would still act on it when answered later.
+    if (ActionSheetUI* panel = ActionSheetWrapper::actionSheet.Get(); panel && panel->OnBackKey()) return;
+    if (Popup::CloseLatestShown()) return;
     if (BaseWindow* top = Top()) CloseMe(top);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,7 @@ constexpr float DialogWidthUnits = 900.0f;
 constexpr float DialogHeightUnits = 640.0f;
 constexpr float DialogPaddingUnits = 56.0f;
 constexpr float DialogButtonHeightUnits = 130.0f;
+constexpr float TitleHeightUnits = 90.0f;
 constexpr int CornerTexels = 32;
 constexpr int TitleFontSize = 58;
 constexpr int MessageFontSize = 46;
@@ -160,18 +162,30 @@ void BuildDialog(ActionSheetUI& panel, Transform& root)
     RoundedImage(dialog->GetGameObject(), Surface);
     panel.questionPanel = &dialog->GetGameObject();
 
-    Text* title = Label("Title", *dialog, TitleFontSize, Ink, FontStyle::Bold);
-    RectTransform& titleRect = title->GetRectTransform();
-    titleRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    titleRect.SetPivot({0.5f, 1.0f});
-    titleRect.SetSizeDelta({-2.0f * DialogPaddingUnits, 90.0f});
-    titleRect.SetAnchoredPosition({0.0f, -DialogPaddingUnits});
+    // The title and the message share a column above the buttons; a dialog
+    // without a title hides it, and the message takes its room.
+    RectTransform* texts = Stretched("Texts", *dialog);
+    texts->SetOffsetMin({DialogPaddingUnits, DialogPaddingUnits + DialogButtonHeightUnits + 24.0f});
+    texts->SetOffsetMax({-DialogPaddingUnits, -DialogPaddingUnits});
+    auto* column = texts->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(10.0f);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+
+    Text* title = Label("Title", *texts, TitleFontSize, Ink, FontStyle::Bold);
+    auto* titleSize = title->GetGameObject().AddComponent<LayoutElement>();
+    titleSize->SetMinHeight(TitleHeightUnits);
+    titleSize->SetPreferredHeight(TitleHeightUnits);
+    titleSize->SetFlexibleHeight(0.0f);
     panel.questionTitle = title;
 
-    Text* message = Label("Message", *dialog, MessageFontSize, SoftInk, FontStyle::Normal);
-    RectTransform& messageRect = message->GetRectTransform();
-    messageRect.SetOffsetMin({DialogPaddingUnits, DialogPaddingUnits + DialogButtonHeightUnits + 24.0f});
-    messageRect.SetOffsetMax({-DialogPaddingUnits, -DialogPaddingUnits - 100.0f});
+    Text* message = Label("Message", *texts, MessageFontSize, SoftInk, FontStyle::Normal);
+    auto* messageSize = message->GetGameObject().AddComponent<LayoutElement>();
+    messageSize->SetMinHeight(0.0f);
+    messageSize->SetPreferredHeight(0.0f);
+    messageSize->SetFlexibleHeight(1.0f);
     message->SetLineSpacing(1.1f);
     panel.questionMessage = message;
 

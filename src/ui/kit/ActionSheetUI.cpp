@@ -21,6 +21,15 @@ void SetText(const Handle<Text>& label, const std::string& text)
 {
     if (Text* t = label.Get()) t->SetText(text);
 }
+
+// A dialog without a title shows no empty title bar.
+void SetTitle(const Handle<Text>& label, const std::string& text)
+{
+    if (Text* t = label.Get()) {
+        t->SetText(text);
+        t->GetGameObject().SetActive(!text.empty());
+    }
+}
 }  // namespace
 
 void ActionSheetUI::Awake()
@@ -75,7 +84,7 @@ void ActionSheetUI::Show2ButtonsDialog(const std::string& title, const std::stri
 {
     _questionCallback = std::move(callback);
     HideSheetButtons();
-    SetText(questionTitle, title);
+    SetTitle(questionTitle, title);
     SetText(questionMessage, message);
     SetLabel(buttonNo, firstText);
     SetLabel(buttonYes, secondText);
@@ -90,7 +99,7 @@ void ActionSheetUI::ShowOneButtonDialog(const std::string& title, const std::str
 {
     _questionCallback = nullptr;
     HideSheetButtons();
-    SetText(questionTitle, title);
+    SetTitle(questionTitle, title);
     SetText(questionMessage, message);
     SetLabel(buttonYes2, buttonText);
     SetShown(buttonYes, false);
@@ -116,3 +125,26 @@ void ActionSheetUI::OnButtonOK() { AnswerQuestion(1); }
 void ActionSheetUI::OnButtonOK2() { AnswerQuestion(1); }
 
 void ActionSheetUI::OnButtonCancel() { AnswerQuestion(0); }
+
+bool ActionSheetUI::IsShowing() const { return GetGameObject().IsActiveSelf(); }
+
+bool ActionSheetUI::OnBackKey()
+{
+    if (!IsShowing()) return false;
+    const GameObject* panel = questionPanel.Get();
+    if (panel && panel->IsActiveSelf()) {
+        const Button* no = buttonNo.Get();
+        if (no && no->GetGameObject().IsActiveSelf())
+            OnButtonCancel();
+        else
+            OnButtonOK2();   // the one button only closes
+        return true;
+    }
+    // Button 0 carries the sheet's last entry whatever the number of titles.
+    const Button* last = buttons.empty() ? nullptr : buttons.front().Get();
+    if (last && last->GetGameObject().IsActiveSelf())
+        OnButtonClick(0);
+    else
+        ShowPanel(false);
+    return true;
+}

@@ -21,7 +21,9 @@ public:
 // choice buttons) and a question dialog (title, message, one or two buttons).
 // It registers itself with ActionSheetWrapper when created, hides itself and
 // outlives scene loads; it is shown only while it asks. Each show replaces
-// the callback of its kind; the back key does not close it.
+// the callback of its kind. The back key answers as the way out would: a
+// sheet its last entry (every sheet's cancel), a question no, and a
+// one-button dialog closes.
 class ActionSheetUI : public Component {
 public:
     // What the template wires up.
@@ -48,6 +50,10 @@ public:
     void OnButtonOK();       // bound to buttonYes
     void OnButtonOK2();      // bound to buttonYes2
     void OnButtonCancel();   // bound to buttonNo
+
+    bool IsShowing() const;
+    // The back key's answer; false, doing nothing, while the panel is hidden.
+    bool OnBackKey();
 
 protected:
     void Awake() override;

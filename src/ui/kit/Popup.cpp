@@ -14,9 +14,28 @@ void Popup::PlaceStrip(Vector2 position)
     if (RectTransform* strip = m_messagePanel.Get()) strip->SetAnchoredPosition(position);
 }
 
+void Popup::SetShown(bool shown)
+{
+    m_shown = shown;
+    std::erase_if(s_shown, [this](const Handle<Popup>& popup) { return !popup.IsAlive() || popup.Get() == this; });
+    if (shown) s_shown.emplace_back(this);
+}
+
+bool Popup::CloseLatestShown()
+{
+    for (auto it = s_shown.rbegin(); it != s_shown.rend(); ++it) {
+        Popup* popup = it->Get();
+        if (!popup || !popup->m_shown || !popup->GetGameObject().IsActiveInHierarchy()) continue;
+        popup->BeginClose();
+        return true;
+    }
+    return false;
+}
+
 void Popup::Init()
 {
     StopAllRoutines();
+    SetShown(false);
     PlaceStrip(m_messageClosedPos);
     if (RectTransform* strip = m_messagePanel.Get()) strip->GetGameObject().SetActive(false);
 }
@@ -26,6 +45,7 @@ bool Popup::CanShow() const { return m_messagePanel.IsAlive() && m_message.IsAli
 void Popup::BeginShow()
 {
     m_messagePanel->GetGameObject().SetActive(true);
+    SetShown(true);
     // The message on screen gives way: its slide and its timer stop here.
     StopAllRoutines();
     if (GetGameObject().IsActiveInHierarchy()) StartRoutine(ShowCoroutine());
@@ -102,6 +122,7 @@ Routine Popup::ShowCoroutine()
 
 Routine Popup::CloseCoroutine()
 {
+    SetShown(false);
     if (GameObject* plane = m_blockPlane.Get()) plane->SetActive(false);
     co_await SlideCoroutine(m_messageOpenedPos, m_messageClosedPos);
     if (RectTransform* strip = m_messagePanel.Get()) strip->GetGameObject().SetActive(false);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class GameObject;
 class RectTransform;
@@ -14,7 +15,7 @@ class Text;
 // A message strip that slides in over 0.3 s, stays for m_showTime seconds
 // (0: until closed) and slides out again. A new message replaces the one on
 // screen: its slide and timer start over, and the first message's timer no
-// longer runs.
+// longer runs. The back key closes the strip shown last.
 class Popup : public Component {
 public:
     // What the template wires up.
@@ -37,6 +38,9 @@ public:
     void SecondButtonClick();
     void Close();
 
+    // Closes the strip shown last of those still on screen; false when none is.
+    static bool CloseLatestShown();
+
 private:
     Routine ShowCoroutine();
     Routine CloseCoroutine();
@@ -45,7 +49,11 @@ private:
     void BeginShow();
     void BeginClose();
     void PlaceStrip(Vector2 position);
+    void SetShown(bool shown);
 
     std::function<void()> m_firstButtonClick;
     std::function<void()> m_secondButtonClick;
+    bool m_shown = false;   // on screen and not yet sliding out
+
+    static inline std::vector<Handle<Popup>> s_shown;   // the latest last
 };

@@ -48,7 +48,7 @@ void RadialParticlesScript::Reset(bool deactivateGO)
 
 void RadialParticlesScript::Update()
 {
-    const float dt = Time::DeltaTime();
+    const float dt = Time::SmoothDeltaTime();
     currDegrees += curveRate * dt;
     currRadius = std::clamp(std::sin(currDegrees * Mathf::Deg2Rad) * maxRadius * RadiusOvershoot, 0.0f, std::max(maxRadius, 0.0f));
     const float z = GetTransform().GetPosition().z;

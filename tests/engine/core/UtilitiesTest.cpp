@@ -8,6 +8,7 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 TEST(Event, InvokesListenersInOrderAndSurvivesUnsubscribingDuringInvoke)
 {
@@ -98,4 +99,29 @@ TEST(Log, TheConsoleShowsLinesFromItsLevelUpWhileListenersGetThemAll)
     testing::internal::CaptureStderr();
     Log::Debug("LoadFromFile b.dat");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "debug: LoadFromFile b.dat\n");
+}
+
+TEST(Time, TheSmoothedFrameTimeKeepsASteadyFrameTimeAndSpreadsASlowFrame)
+{
+    Time::Reset();
+    constexpr double Frame = 1.0 / 30.0;
+    for (int i = 0; i < 5; ++i) {
+        Time::Advance(Frame);
+        EXPECT_FLOAT_EQ(Time::SmoothDeltaTime(), Time::DeltaTime());
+    }
+    Time::Advance(0.5);   // a hitch
+    EXPECT_GT(Time::SmoothDeltaTime(), Frame);
+    EXPECT_LT(Time::SmoothDeltaTime(), 0.25);
+    float previous = Time::SmoothDeltaTime();
+    for (int i = 0; i < 20; ++i) {
+        Time::Advance(Frame);
+        EXPECT_LT(Time::SmoothDeltaTime(), previous);   // back down, frame by frame
+        previous = Time::SmoothDeltaTime();
+    }
+    EXPECT_NEAR(Time::SmoothDeltaTime(), Frame, 0.05 * Frame);
+    // Scaled time is what it smooths: a stopped game's effects come to rest.
+    Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 40; ++i) Time::Advance(Frame);
+    EXPECT_LT(Time::SmoothDeltaTime(), 0.001f);
+    Time::Reset();
 }

@@ -3,6 +3,8 @@
 #include "src/core/NavigationArgs.h"
 #include "src/core/NavigationService.h"
 #include "src/core/WorkbookScene.h"
+#include "src/data/SavedWorkData.h"
+#include "src/ui/MainMenu.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -123,6 +125,29 @@ TEST_F(Navigation, WorkbookSceneIgnoresTheArgumentsOfAnotherScene)
     EXPECT_EQ(NavigationService::CurrentSceneType(), SceneType::Workbook);
     EXPECT_NE(dynamic_cast<GameNavigationArgs*>(NavigationService::PendingArgs().get()), nullptr);
     EXPECT_TRUE(BackButtonManager::Instance()->_pause);   // the workbook scene leaves the pause alone
+}
+
+TEST_F(Navigation, WorkbookSceneNotesWhereTheWayBackLeadsFromItsArguments)
+{
+    ASSERT_TRUE(SceneManager::LoadScene("Plain"));
+    MainMenu::WorkId = "an earlier work";
+    NavigationService::Navigate(std::make_shared<WorkbookNavigationArgs>(ImageInfo("gallery_2D_fox"), MainMenuPage::MyWorks), true);
+    ASSERT_TRUE(Reaches("2DScene"));
+    Platform().Step();
+    EXPECT_EQ(MainMenu::LastPage, MainMenuPage::MyWorks);
+    EXPECT_EQ(MainMenu::ImageId, std::optional<std::string>("gallery_2D_fox"));
+    EXPECT_FALSE(MainMenu::WorkId.has_value());
+
+    // Arguments with a saved work leave the three alone.
+    MainMenu::LastPage = MainMenuPage::Library;
+    auto work = std::make_shared<SavedWorkData>();
+    NavigationService::Navigate(std::make_shared<WorkbookNavigationArgs>(ImageInfo("gallery_2D_owl"), 0, work), true);
+    Platform().StepFrames(3);
+    EXPECT_TRUE(BackButtonManager::Instance()->_pause);   // the saved-work arguments arrived
+    EXPECT_EQ(MainMenu::LastPage, MainMenuPage::Library);
+    EXPECT_EQ(MainMenu::ImageId, std::optional<std::string>("gallery_2D_fox"));
+    MainMenu::LastPage = MainMenuPage::Library;
+    MainMenu::ImageId.reset();
 }
 
 TEST_F(Navigation, WorkbookBackActionReturnsToTheLibrary)

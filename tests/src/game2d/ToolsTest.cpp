@@ -1,5 +1,6 @@
 #include "tests/src/game2d/SessionFixture.h"
 
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Sprite.h"
@@ -111,4 +112,17 @@ TEST_F(Tools, TheBulbFlipsTheStoredHighlightAndTheGrid)
     EXPECT_TRUE(AppData::GetBulbMode());
     EXPECT_TRUE(Grid().IsActiveSelf());
     EXPECT_EQ(BulbIcon().GetSprite(), WorkbookArt::BulbOnIcon());
+}
+
+TEST_F(Tools, TheToolButtonsMakeNoSoundOfTheirOwn)
+{
+    for (const char* tool : {"Lasso", "Bomb", "Bulb"}) {
+        SCOPED_TRACE(tool);
+        Audio::Silent()->ClearRecords();
+        TapPill(tool);
+        EXPECT_TRUE(Audio::Silent()->RecordsOf(AudioAction::OneShot).empty());
+    }
+    // The taps did reach the buttons.
+    EXPECT_TRUE(Armed("Bomb"));
+    EXPECT_FALSE(AppData::GetBulbMode());
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +46,7 @@ constexpr const char* Document = R"(<?xml version="1.0" encoding="utf-8"?>
 class RatedAtOpening : public UrlOpener {
 public:
     explicit RatedAtOpening(std::vector<bool>& seen) : m_seen(seen) {}
-    bool Open(const std::string& /*url*/) override
+    bool Open(const std::string& /*url*/, std::function<void()> /*onFailed*/) override
     {
         m_seen.push_back(AppData::GetAppRated());
         return true;

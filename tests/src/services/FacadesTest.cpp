@@ -1,6 +1,7 @@
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AnalyticsPlatform.h"
+#include "src/services/BannerSpace.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/services/PlatformElement.h"
 #include "src/services/RateUsTool.h"
@@ -10,6 +11,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/device/RecordingScreenInfo.h"
 #include "engine/device/RecordingSystemLanguage.h"
 #include "engine/device/RecordingUrlOpener.h"
@@ -19,6 +22,8 @@
 #include "tests/src/core/CoreFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 class Facades : public CoreFixture {
@@ -185,6 +190,78 @@ TEST_F(Facades, AdsFacadeShowsNothingAndHidesTheBannerOfTheOpenScreen)
     ads->ShowVideo("photo", [](bool) {});
     EXPECT_FLOAT_EQ(ads->m_interstitialDelay, 10.0f);
     EXPECT_TRUE(log.Contains("m_interstitialDelay: 10"));
+}
+
+TEST_F(Facades, AfterASceneLoadTheAdsFacadeLooksAtTheBannerAgainAfterOneAndFiveMoreSeconds)
+{
+    GameObject* root = GameObject::Create("Root");
+    GameObject::DontDestroyOnLoad(root);
+    AdsWrapper* ads = root->AddComponent<AdsWrapper>();
+    SceneManager::LoadSceneAsync("2DScene");
+    Platform().StepFrames(2);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "2DScene");
+    const int atLoad = ads->BannerStateChecks();
+    constexpr double Tenth = 0.1;
+    Platform().StepFrames(9, Tenth);
+    EXPECT_EQ(ads->BannerStateChecks(), atLoad);
+    Platform().StepFrames(2, Tenth);   // 1 s after the load
+    EXPECT_EQ(ads->BannerStateChecks(), atLoad + 1);
+    Platform().StepFrames(47, Tenth);
+    EXPECT_EQ(ads->BannerStateChecks(), atLoad + 1);
+    Platform().StepFrames(3, Tenth);   // 5 s after that
+    EXPECT_EQ(ads->BannerStateChecks(), atLoad + 2);
+    Platform().StepFrames(100, Tenth);
+    EXPECT_EQ(ads->BannerStateChecks(), atLoad + 2);
+    // A resume looks once, at once.
+    Platform().Resume();
+    EXPECT_EQ(ads->BannerStateChecks(), atLoad + 3);
+}
+
+TEST_F(Facades, ABannerSpacerNeverTakesRoom)
+{
+    GameObject* root = GameObject::Create("Root");
+    root->AddComponent<AdsWrapper>();
+    const struct {
+        const char* name;
+        std::vector<BannerStrategy> strategies;
+        float dpi;   // of the 1080 x 1920 screen: 420 a phone, 160 a tablet
+        float bannerPixels;
+        bool staysShown;
+    } cases[] = {{"only game and all screens: hides itself", {BannerStrategy::OnlyGame, BannerStrategy::AllScreens}, 420, 52, false},
+                 {"undefined listed: shown, 0 high", {BannerStrategy::Undefined}, 160, 92, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Devices().screen.SetDpi(c.dpi);
+        MySystemInfo::ResetForNewScreen();
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>()->SetSizeDelta({1080, 1920});
+        GameObject* object = GameObject::Create("BannerSpace");
+        object->GetTransform().SetParent(&canvas->GetTransform(), false);
+        RectTransform* rect = object->AddComponent<RectTransform>();
+        rect->SetSizeDelta({0, 120});
+        LayoutElement* element = object->AddComponent<LayoutElement>();
+        element->SetPreferredHeight(120);
+        element->SetMinHeight(120);
+        // Made inactive, the way a template is filled in, then woken.
+        object->SetActive(false);
+        BannerSpace* spacer = object->AddComponent<BannerSpace>();
+        spacer->m_bannerStrategies = c.strategies;
+        spacer->m_canvas = canvas->GetComponent<RectTransform>();
+        LogCapture log;
+        object->SetActive(true);
+        EXPECT_TRUE(object->IsActiveSelf());   // not before the next frame
+        Platform().Step();
+        EXPECT_EQ(object->IsActiveSelf(), c.staysShown);
+        EXPECT_FLOAT_EQ(spacer->m_pixels, c.bannerPixels);
+        EXPECT_GT(spacer->Height, 0.0f);             // what a banner would take
+        EXPECT_TRUE(log.Contains("TryUpdateVisibility"));
+        EXPECT_TRUE(log.Contains("UpdateVisibility: Undefined;Top"));
+        if (c.staysShown) {
+            EXPECT_EQ(rect->GetSizeDelta(), (Vector2{0, 0}));
+            EXPECT_FLOAT_EQ(element->GetPreferredHeight(), 0.0f);
+            EXPECT_FLOAT_EQ(element->GetMinHeight(), 0.0f);
+        }
+    }
 }
 
 TEST_F(Facades, AnalyticsRecordsNothingAndItsBackEndForwardsOnlyAfterInit)

@@ -173,3 +173,25 @@ TEST_F(ActionSheet, AnAnswerThatAsksTheNextQuestionFindsItShown)
     Press(m_panel->buttonNo);
     EXPECT_EQ(answers, std::vector<int>{0});
 }
+
+TEST_F(ActionSheet, ADialogWithoutATitleShowsNoTitleBarAndItsMessageTakesTheRoom)
+{
+    const auto top = [](const Text& text) { return text.GetRectTransform().GetWorldCorners()[1].y; };
+    m_panel->Show2ButtonsDialog("Delete?", "Gone for good", "Cancel", "Delete", nullptr);
+    Platform().Step();
+    ASSERT_TRUE(m_panel->questionTitle->GetGameObject().IsActiveInHierarchy());
+    const float titleTop = top(*m_panel->questionTitle.Get());
+    const float messageTopUnderATitle = top(*m_panel->questionMessage.Get());
+    EXPECT_LT(messageTopUnderATitle, titleTop);
+
+    m_panel->ShowOneButtonDialog("", "connectionerror", "ok");
+    Platform().Step();
+    EXPECT_FALSE(m_panel->questionTitle->GetGameObject().IsActiveInHierarchy());
+    EXPECT_FLOAT_EQ(top(*m_panel->questionMessage.Get()), titleTop);
+
+    // The next dialog with a title has its bar again.
+    m_panel->Show2ButtonsDialog("Delete?", "Gone for good", "Cancel", "Delete", nullptr);
+    Platform().Step();
+    EXPECT_TRUE(m_panel->questionTitle->GetGameObject().IsActiveInHierarchy());
+    EXPECT_FLOAT_EQ(top(*m_panel->questionMessage.Get()), messageTopUnderATitle);
+}

@@ -1,9 +1,12 @@
 #include "tests/src/ui/MenuFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "tests/support/LoopbackServer.h"
+#include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "src/data/AppPathsConfig.h"
 
@@ -171,6 +174,63 @@ TEST_F(LibraryScreen, ScrollingRecyclesTheRowsWithoutShowingAPictureTwice)
     EXPECT_NE(LibraryRow(0), nullptr);
 }
 
+TEST_F(LibraryScreen, AWheelNotchScrollsAboutAThirdOfARowAndWheelingRefillsTheRows)
+{
+    WriteCatalogue(60);
+    Start();
+    Input::QueueMouseMove(ScreenCentre(*Library().GetRectTransform()));
+    const float start = ContentY();
+    Input::QueueScroll(-1.0f);   // one notch towards the user: further down the list
+    Step();
+    const float notch = ContentY() - start;
+    EXPECT_GE(notch, 530.0f / 4.0f);
+    EXPECT_LE(notch, 530.0f / 2.0f);
+
+    for (int i = 0; i < 40; ++i) {
+        Input::QueueScroll(-1.0f);
+        Step();
+    }
+    Step(30);
+    EXPECT_GT(ContentY(), start + 10.0f * 530.0f);
+    ExpectGridMatchesCatalogue(Range(0, 60));
+    const float far = ContentY();
+    Input::QueueScroll(1.0f);   // and back up a notch
+    Step();
+    EXPECT_NEAR(ContentY(), far - notch, 0.5f);
+}
+
+TEST_F(LibraryScreen, ATileTheServerCannotServeStopsWaitingAndFetchesOnceTheServerAnswersAgain)
+{
+    WriteCatalogue(4);
+    std::filesystem::remove(m_package / "pictures" / "pic3.png");   // only the server has it
+    LoopbackServer server;
+    std::atomic<bool> serverUp = false;
+    const std::vector<std::uint8_t> png = SolidPng(4, 4, PictureColor(3));
+    server.Handle("/pictures/pic3.png", [&serverUp, png](const LoopbackRequest&) {
+        LoopbackResponse response;
+        if (!serverUp) {
+            response.status = 503;
+            return response;
+        }
+        response.body.assign(png.begin(), png.end());
+        response.contentType = "image/png";
+        return response;
+    });
+    GameOptions options;
+    options.serverUrl = server.Url("/");
+    Start(options);
+    ImagePreview& tile = *LibraryTile(3);
+    ASSERT_TRUE(StepUntilRealtime([&] { return server.RequestCount("/pictures/pic3.png") > 0 && !tile.m_imageWaiter->IsActiveSelf(); }, 5.0));
+    EXPECT_FALSE(tile.Loaded());
+    EXPECT_TRUE(LibraryTile(2)->Loaded());
+
+    // The network never went away; the server answers again.
+    serverUp = true;
+    ASSERT_TRUE(StepUntilRealtime([&] { return tile.Loaded(); }, 15.0));
+    EXPECT_EQ(tile.GetTexture()->GetPixel32(0, 0), PictureColor(3));
+    EXPECT_FALSE(tile.m_imageWaiter->IsActiveSelf());
+}
+
 TEST_F(LibraryScreen, ACatalogueOfAnotherSizeRefreshesEveryRowOfThePool)
 {
     WriteCatalogue(40);
@@ -265,7 +325,7 @@ TEST_F(LibraryScreen, OfflineAPictureThatWasNeverFetchedShowsTheNoInternetDialog
     Start();
     ImagePreview& missing = *LibraryTile(2);
     EXPECT_FALSE(missing.Loaded());
-    EXPECT_TRUE(missing.m_imageWaiter->IsActiveSelf());   // the failed icon keeps its indicator
+    EXPECT_FALSE(missing.m_imageWaiter->IsActiveSelf());   // the failed icon stops waiting
     Reachability::SetOverride(false);
     Tap(missing);
     ASSERT_TRUE(SheetShown());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "src/core/PrefsStore.h"
 #include "src/daily/GetNameScript.h"
 #include "src/daily/LevelProgressControl.h"
@@ -206,6 +207,29 @@ TEST_F(MainMenuScreen, BackKeyTakesMyWorksToTheLibraryAndSendsTheOtherTabsToTheB
         EXPECT_FLOAT_EQ(TabX(Window(tab)), 0.0f);
         EXPECT_EQ(WindowManager::Instance()->OpenedWindowsCount(), 1);
     }
+}
+
+TEST_F(MainMenuScreen, WhilePausedTapsReachNoButtonAndAfterTheResumeTheyDoInEveryScene)
+{
+    WriteCatalogue(2);
+    Start();
+    Platform().Pause();
+    Tap(Button(Tab::MyWorks));
+    Step(15);
+    EXPECT_EQ(Menu().CurrentWindow(), &Library());
+    Platform().Resume();
+    GoTo(Tab::MyWorks);
+
+    // The picture's scene has a dispatcher of its own, which pause switches off in its turn.
+    MainManager::Instance()->StartWorkbook(CataloguePicture(0), ImageOpenType::New, MainMenuPage::Library, nullptr);
+    ASSERT_TRUE(ReachesScene("2DScene"));
+    EventSystem* events = FindObjectOfType<EventSystem>(true);
+    ASSERT_NE(events, nullptr);
+    Platform().Pause();
+    EXPECT_FALSE(events->IsEnabled());
+    Platform().Resume();
+    EXPECT_TRUE(events->IsEnabled());
+    EXPECT_EQ(EventSystem::current.Get(), events);
 }
 
 TEST_F(MainMenuScreen, BackKeyRightAfterATabPressLeavesTheButtonsUsable)

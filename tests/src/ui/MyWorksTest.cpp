@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "src/data/AppPathsConfig.h"
 #include "src/data/SavedWorkData3D.h"
@@ -233,6 +234,41 @@ TEST_F(MyWorksScreen, AWorkWhoseRecordIsGoneShowsEmptyAndCanOnlyBeDeleted)
     Step(3);
     EXPECT_EQ(Works().SaveIds(), std::vector<std::string>{kept});
     EXPECT_EQ(Saves().GetSaves(), std::vector<std::string>{kept});
+}
+
+TEST_F(MyWorksScreen, TheBackKeyCancelsTheSheetAndSaysNoToTheDeleteDialogWhileTheTabStays)
+{
+    WriteCatalogue(2);
+    Start();
+    const std::string work = SaveWork(0);
+    BackToMenu(MainMenuPage::MyWorks);
+    MyWorkPreview& tile = *WorksTile(0);
+    const auto pressBack = [this] {
+        Platform().PressKey(KeyCode::Escape);
+        Step(2);
+    };
+
+    Tap(tile);
+    ASSERT_TRUE(SheetShown());
+    pressBack();
+    EXPECT_FALSE(SheetShown());
+    EXPECT_FALSE(Works().m_bigPreview->IsShown());   // answered as cancel
+    EXPECT_FALSE(Works().IsLocked());
+    EXPECT_EQ(Menu().CurrentWindow(), &Works());
+
+    Tap(tile);
+    ChooseFromSheet(2);   // delete
+    ASSERT_TRUE(SheetShown());
+    pressBack();
+    EXPECT_FALSE(SheetShown());
+    Step(3);
+    EXPECT_TRUE(Files::Exists(SavedWorksList::GetPathToSave(work)));
+    EXPECT_EQ(Works().SaveIds(), std::vector<std::string>{work});
+    EXPECT_EQ(Menu().CurrentWindow(), &Works());
+
+    // Nothing asks any more: the back key is the menu's again.
+    pressBack();
+    EXPECT_EQ(Menu().CurrentWindow(), &Library());
 }
 
 TEST_F(MyWorksScreen, AFailedStartTakesTheEnlargedPreviewAway)

@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "src/core/PrefsStore.h"
+#include "engine/device/RecordingUrlOpener.h"
 #include "src/ui/Switcher.h"
+#include "src/ui/localisation/LocalizationManager.h"
 #include "tests/src/ui/UiFixture.h"
 
 namespace {
@@ -123,6 +125,52 @@ TEST_F(SettingsTab, TwoQuickClicksSlideBackFromWhereTheKnobStandsAndStoreNothing
     Step(10);
     EXPECT_EQ(PrefsStore::GetBool(row.key), before);
     ExpectShows(SwitchOf(row), before);
+}
+
+TEST_F(SettingsTab, APageThatCannotBeOpenedShowsTheNoInternetDialog)
+{
+    WriteCatalogue(2);
+    Start();
+    OpenSettings();
+    Devices().urlOpener.SetFails(true);
+    const struct {
+        const char* button;
+        void (SettingsWindow::*click)();
+    } cases[] = {{"rate", &SettingsWindow::RateUsButtonClick},
+                 {"terms", &SettingsWindow::TermsButtonClick},
+                 {"privacy", &SettingsWindow::PrivacyButtonClick},
+                 {"more apps", &SettingsWindow::MoreAppsButtonClick}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        (Settings().*c.click)();
+        Step();
+        ASSERT_TRUE(SheetShown());
+        EXPECT_TRUE(Sheet().buttonYes2->GetGameObject().IsActiveSelf());
+        EXPECT_EQ(Sheet().questionMessage->GetText(), LocalizationManager::Instance().GetString("connectionerror"));
+        Tap(*Sheet().buttonYes2.Get());
+        EXPECT_FALSE(SheetShown());
+    }
+    // A page that opens asks nothing.
+    Devices().urlOpener.SetFails(false);
+    Settings().TermsButtonClick();
+    Step();
+    EXPECT_FALSE(SheetShown());
+    EXPECT_EQ(Devices().urlOpener.Opened().size(), 5u);
+}
+
+TEST_F(SettingsTab, TheTestGroupRowIsHiddenAndTheListEndsWithTheLinks)
+{
+    WriteCatalogue(2);
+    Start();
+    OpenSettings();
+    EXPECT_FALSE(Settings().m_groupText->GetGameObject().IsActiveInHierarchy());
+    // Nothing but the closing gap lies below the last link's row.
+    const RectTransform* content = Settings().GetGameObject().GetComponent<ScrollRect>()->GetContent();
+    GameObject* moreApps = GameObject::Find("settings_more_apps");
+    ASSERT_NE(moreApps, nullptr);
+    const float gapPixels = EnsureRectTransform(*moreApps).GetWorldCorners()[0].y - content->GetWorldCorners()[0].y;
+    EXPECT_GT(gapPixels, 0.0f);
+    EXPECT_LE(gapPixels, 40.0f * 0.5f + 1.0f);   // 40 canvas units at half a pixel each
 }
 
 TEST_F(SettingsTab, TheTestGroupRowShowsTheFacadesGroup)

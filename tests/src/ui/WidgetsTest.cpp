@@ -226,6 +226,21 @@ TEST_F(Widgets, ABurstRunsItsThreeLoopsOnceThenASecondBurstRunsOne)
     EXPECT_FALSE(stars->IsActiveSelf());
 }
 
+TEST_F(Widgets, ASlowFrameDoesNotCutABurstsLoopShort)
+{
+    GameObject* stars = GameObject::Create("stars");
+    stars->AddComponent<ParticleSystem>();
+    auto* burst = stars->AddComponent<RadialParticlesScript>();
+    Platform().Step();
+    burst->Reset(true);
+    Platform().StepFrames(3);
+    const float before = burst->currDegrees;
+    Platform().Step(1.0);   // a whole second in one frame: a loop's worth of the raw frame time
+    EXPECT_EQ(burst->currLoop, 3);
+    EXPECT_LT(burst->currDegrees - before, 30.0f);
+    EXPECT_GT(burst->currDegrees - before, 3.0f);
+}
+
 TEST_F(Widgets, TheDragThresholdGrowsWithTheScreenDensity)
 {
     RecordingDevices devices = Device::UseRecording();

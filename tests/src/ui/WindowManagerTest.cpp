@@ -4,13 +4,19 @@
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "src/core/PrefabLoader.h"
+#include "src/services/ActionSheetWrapper.h"
+#include "src/ui/kit/ActionSheetTemplate.h"
+#include "src/ui/kit/ActionSheetUI.h"
+#include "src/ui/kit/Popup.h"
 #include "tests/src/ui/TestWindow.h"
 #include "tests/src/ui/UiFixture.h"
 #include "tests/support/QuietLog.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +129,67 @@ TEST_F(Windows, TheBackKeyWithNothingOpenDoesNothing)
     EXPECT_EQ(m_manager->OpenedWindowsCount(), 0);
     EXPECT_FALSE(m_manager->BannerEnabled());
     EXPECT_EQ(m_log.ErrorCount(), 0);
+}
+
+TEST_F(Windows, OverASheetOrADialogTheBackKeyAnswersItsWayOutAndTheWindowBeneathStays)
+{
+    ActionSheetTemplate::Register();
+    ASSERT_NE(Templates::Instantiate(ActionSheetTemplate::Name), nullptr);
+    ActionSheetUI& panel = *ActionSheetWrapper::actionSheet.Get();
+    m_manager->OpenShareWindow();
+    TestWindow& share = *m_made.at(0);
+    Platform().StepFrames(10);
+
+    std::vector<int> answers;
+    const auto record = [&answers](int answer) { answers.push_back(answer); };
+    const struct {
+        const char* face;
+        std::function<void()> show;
+        std::vector<int> answers;
+    } cases[] = {
+        {"sheet: its last entry, the cancel", [&] { panel.ShowButtons({"continue", "new", "cancel"}, record); }, {2}},
+        {"question: no", [&] { panel.Show2ButtonsDialog("delete_title", "delete_body", "cancel", "delete", record); }, {0}},
+        {"one-button dialog: closed", [&] { panel.ShowOneButtonDialog("", "connectionerror", "ok"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        answers.clear();
+        c.show();
+        Platform().Step();
+        PressBack();
+        EXPECT_FALSE(panel.IsShowing());
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(share.closeCalls, 0);
+        EXPECT_EQ(m_manager->OpenedWindowsCount(), 1);
+    }
+    // With the panel gone, the back key is the window's again.
+    PressBack();
+    EXPECT_EQ(share.closeCalls, 1);
+    EXPECT_EQ(m_manager->OpenedWindowsCount(), 0);
+}
+
+TEST_F(Windows, OverAPopupTheBackKeyClosesItAndTheWindowBeneathStays)
+{
+    m_manager->OpenShareWindow();
+    TestWindow& share = *m_made.at(0);
+    RectTransform* holder = RectTransform::Create("popup", &share.GetTransform());
+    Popup* popup = holder->GetGameObject().AddComponent<Popup>();
+    RectTransform* strip = RectTransform::Create("strip", holder);
+    popup->m_messagePanel = strip;
+    popup->m_message = RectTransform::Create("message", strip)->GetGameObject().AddComponent<Text>();
+    popup->m_messageClosedPos = {0, -300};
+    popup->Init();
+    Platform().StepFrames(10);
+    popup->Show("saved", 0);   // stays until closed
+    Platform().StepFrames(15);
+
+    PressBack();
+    EXPECT_EQ(share.closeCalls, 0);
+    Platform().StepFrames(15);
+    EXPECT_FALSE(strip->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(m_manager->OpenedWindowsCount(), 1);
+    PressBack();
+    EXPECT_EQ(share.closeCalls, 1);
 }
 
 TEST_F(Windows, TheTopWindowReportsItsScreenNameWhenItOpensAndWhenItIsOnTopAgain)
