@@ -212,7 +212,8 @@ TEST_F(Facades, AfterASceneLoadTheAdsFacadeLooksAtTheBannerAgainAfterOneAndFiveM
     EXPECT_EQ(ads->BannerStateChecks(), atLoad + 2);
     Platform().StepFrames(100, Tenth);
     EXPECT_EQ(ads->BannerStateChecks(), atLoad + 2);
-    // A resume looks once, at once.
+    // A resume looks once, at once (only a paused game resumes).
+    Platform().Pause();
     Platform().Resume();
     EXPECT_EQ(ads->BannerStateChecks(), atLoad + 3);
 }
