@@ -33,12 +33,13 @@ namespace {
 constexpr int DefaultHeadlessFrames = 300;
 constexpr const char* LogFileName = "mondrake.log";
 
+// The platform has sized the screen already (in a wide window, the game's
+// portrait area of it); the device's screen service tells the game the same.
 void SetUpScreen(const GameOptions& options)
 {
-    Screen::SetSize(options.widthPixels, options.heightPixels);
     Screen::SetDpi(options.dpi);
     auto screen = std::make_unique<DesktopScreenInfo>();
-    screen->SetSize(options.widthPixels, options.heightPixels);
+    screen->SetSize(Screen::Width(), Screen::Height());
     screen->SetDpi(options.dpi);   // 0: unknown, which the game counts as 160
     Device::SetScreen(std::move(screen));
 }

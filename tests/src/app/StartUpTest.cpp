@@ -2,6 +2,9 @@
 #include "app/Scenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/device/Device.h"
+#include "engine/device/ScreenInfo.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "src/core/AppData.h"
@@ -317,4 +320,18 @@ TEST_F(StartUp, AModelThatCannotBeFetchedCallsTheBadHandlerAndStaysInTheLibrary)
     EXPECT_EQ(badCalls, 1);
     EXPECT_EQ(SceneManager::ActiveSceneName(), Scenes::Library);
     EXPECT_EQ(NavigationService::PendingArgs(), nullptr);
+}
+
+TEST_F(StartUp, TheGameLaysItselfOutOnTheScreenThePlatformGaveIt)
+{
+    // A 1200 x 800 window shows the game in its 600 x 800 portrait area.
+    Screen::SetSize(600, 800);
+    GameOptions options;
+    options.widthPixels = 1200;
+    options.heightPixels = 800;
+    ASSERT_TRUE(StartGame(options));
+    EXPECT_EQ(Screen::Width(), 600);
+    EXPECT_EQ(Screen::Height(), 800);
+    EXPECT_EQ(Device::Screen().WidthPixels(), 600);
+    EXPECT_EQ(Device::Screen().HeightPixels(), 800);
 }
