@@ -5,11 +5,13 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -215,15 +217,105 @@ TEST(SettingsStore, ADamagedFileIsMovedAsideAndAFreshStoreBegins)
     }
 }
 
-TEST(SettingsStore, AnEmptyFileIsAnEmptyStore)
+TEST(SettingsStore, AMissingOrEmptyFileIsLoggedAsAReset)
+{
+    const struct { const char* name; bool write; std::vector<char> bytes; const char* logged; } cases[] = {
+        {"missing", false, {}, "does not exist; the settings start afresh"},
+        {"empty", true, {}, "is empty; the settings start afresh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.write) WriteBytes(StorePath(dir), c.bytes);
+        QuietLog log;
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        EXPECT_TRUE(log.Contains("io: settings store \"" + StorePath(dir) + "\" " + c.logged));
+        EXPECT_EQ(log.ErrorCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(StorePath(dir) + ".corrupt"));
+        EXPECT_TRUE(store.SetInt("session_id", 1));
+        store.Close();
+
+        log.Clear();
+        ASSERT_TRUE(store.Open(StorePath(dir)));   // a store with its values is no reset
+        EXPECT_FALSE(log.Contains("start afresh"));
+        EXPECT_EQ(store.GetInt("session_id"), 1);
+    }
+}
+
+namespace {
+// A store of the game's own with a few settings, then changed the way a newer or
+// foreign program could leave it.
+std::vector<char> StoreBytes(const std::function<void(sqlite3*)>& change = {})
 {
     TempDir dir;
-    WriteBytes(StorePath(dir), {});
+    {
+        SettingsStore seed;
+        EXPECT_TRUE(seed.Open(StorePath(dir)));
+        seed.SetInt("session_id", 5);
+        seed.SetString("uid", "kept-uid");
+    }
+    if (change) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(StorePath(dir).c_str(), &db), SQLITE_OK);
+        change(db);
+        sqlite3_close(db);
+    }
+    return ReadBytes(StorePath(dir));
+}
+
+std::vector<char> WithByte(std::vector<char> bytes, std::size_t offset, char value)
+{
+    bytes.at(offset) = value;
+    return bytes;
+}
+}  // namespace
+
+TEST(SettingsStore, AFileThatCannotTakeAWriteIsMovedAsideAndEveryLaterStartWrites)
+{
+    auto foreignTable = [](sqlite3* db) {
+        sqlite3_exec(db, "DROP TABLE settings; CREATE TABLE settings (name, data)", nullptr, nullptr, nullptr);
+    };
+    const struct { const char* name; std::vector<char> bytes; bool valuesKept; } cases[] = {
+        // A write format version above 2 in the header: SQLite reads the file but opens it read-only.
+        {"opens read-only", WithByte(StoreBytes(), 18, 3), true},
+        // A schema format above 4: "unsupported file format".
+        {"unsupported file format", WithByte(StoreBytes(), 47, 5), false},
+        {"a table of another shape", StoreBytes(foreignTable), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(StorePath(dir), c.bytes);
+        QuietLog log;
+        for (int start = 1; start <= 3; ++start) {
+            SettingsStore store;
+            ASSERT_TRUE(store.Open(StorePath(dir)));
+            const int before = c.valuesKept ? 4 + start : start - 1;
+            EXPECT_EQ(store.GetInt("session_id"), before) << "start " << start;
+            EXPECT_TRUE(store.SetInt("session_id", store.GetInt("session_id") + 1)) << "start " << start;
+        }
+        EXPECT_EQ(log.Count("cannot be written"), 1) << "moved aside once, then a store that writes";
+        EXPECT_TRUE(log.Contains("io: settings store \"" + StorePath(dir) + "\" cannot be written ("));
+        EXPECT_EQ(ReadBytes(StorePath(dir) + ".corrupt"), c.bytes);
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        EXPECT_EQ(store.HasKey("uid"), c.valuesKept);
+    }
+}
+
+TEST(SettingsStore, AFolderInThePlaceOfTheFileIsMovedAside)
+{
+    TempDir dir;
+    std::filesystem::create_directories(StorePath(dir));
+    WriteTextFile(std::filesystem::path(StorePath(dir)) / "inside", "kept");
     QuietLog log;
     SettingsStore store;
     ASSERT_TRUE(store.Open(StorePath(dir)));
-    EXPECT_EQ(log.ErrorCount(), 0);
-    EXPECT_FALSE(std::filesystem::exists(StorePath(dir) + ".corrupt"));
+    EXPECT_TRUE(log.Contains("cannot be written"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(StorePath(dir)));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(StorePath(dir) + ".corrupt") / "inside"));
+    EXPECT_TRUE(store.SetInt("sounds", 1));
 }
 
 TEST(SettingsStore, AStoreThatCannotBeOpenedStillAnswersFromMemory)
