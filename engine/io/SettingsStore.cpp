@@ -105,7 +105,10 @@ bool SettingsStore::Open(std::string path)
             return false;
         }
         result = OpenDatabase();
-        for (auto& [key, value] : carried) Store(key, value);
+        if (!carried.empty()) {
+            m_values = std::move(carried);   // held in memory even when no fresh file opens
+            if (result.outcome == OpenOutcome::Opened && !WriteAll()) return false;
+        }
     }
     if (result.outcome != OpenOutcome::Opened) {
         Log::Error("io: settings store " + Quoted(m_path) + " cannot be opened (" + result.reason +
@@ -147,9 +150,11 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase()
         if (code != SQLITE_OK) return failed(code);
     }
 
-    // A damaged page elsewhere in the file would otherwise only fail a later write.
+    // A damaged page elsewhere in the file would otherwise only fail a later write. The
+    // full check, not the quick one: rows out of key order pass the quick check, and
+    // the next write into such a table fails or damages it further. The store is small.
     sqlite3_stmt* check = nullptr;
-    int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    int code = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (code != SQLITE_OK) return failed(code);
     code = sqlite3_step(check);
     const unsigned char* verdict = code == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
@@ -306,12 +311,55 @@ bool SettingsStore::Run(sqlite3_stmt* statement, std::string_view what, std::str
     const std::string reason = code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (code != SQLITE_DONE) {
-        Log::Error("io: settings " + std::string(what) + " of " + Quoted(key) + " in " + Quoted(m_path) + " failed (" +
-                   reason + "); the change holds only until the game quits");
+    if (code == SQLITE_DONE) return true;
+    // Damage that only a write runs into, or a file that stopped taking writes: the
+    // settings held in memory, this change among them, go on in a fresh file.
+    if (IsCorruption(code) || IsUnwritable(code)) return StartAfresh(reason);
+    Log::Error("io: settings " + std::string(what) + " of " + Quoted(key) + " in " + Quoted(m_path) + " failed (" +
+               reason + "); the change holds only until the game quits");
+    return false;
+}
+
+bool SettingsStore::StartAfresh(const std::string& reason)
+{
+    Log::Error("io: settings store " + Quoted(m_path) + " cannot be written (" + reason + "); it is kept as " +
+               Quoted(m_path + CorruptSuffix) + " and the settings go on in a fresh store");
+    CloseDatabase();
+    auto held = std::move(m_values);
+    m_values.clear();
+    const bool moved = MoveUnusableFileAside();
+    const OpenResult result = moved ? OpenDatabase() : OpenResult{OpenOutcome::Failed, "it could not be moved aside"};
+    m_values = std::move(held);
+    if (result.outcome != OpenOutcome::Opened) {
+        CloseDatabase();
+        Log::Error("io: settings store " + Quoted(m_path) + " cannot be opened afresh (" + result.reason +
+                   "); settings last only until the game quits");
         return false;
     }
-    return true;
+    return WriteAll();
+}
+
+bool SettingsStore::WriteAll()
+{
+    // One transaction: the fresh file holds all of them or none.
+    bool written = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = m_values.begin(); written && it != m_values.end(); ++it) {
+        BindText(m_upsert, 1, it->first);
+        if (const int* number = std::get_if<int>(&it->second)) sqlite3_bind_int(m_upsert, 2, *number);
+        else BindText(m_upsert, 2, std::get<std::string>(it->second));
+        written = sqlite3_step(m_upsert) == SQLITE_DONE;
+        sqlite3_reset(m_upsert);
+        sqlite3_clear_bindings(m_upsert);
+    }
+    written = written && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written) {
+        const std::string reason = sqlite3_errmsg(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        CloseDatabase();
+        Log::Error("io: the fresh settings store " + Quoted(m_path) + " does not take the settings either (" + reason +
+                   "); settings last only until the game quits");
+    }
+    return written;
 }
 
 SettingsStore& SettingsStore::Shared()

@@ -36,6 +36,8 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
     // False when the value could not be stored; it still holds in memory until Close.
+    // A write that finds the file damaged or unwritable moves it aside like Open
+    // does, and every value held goes into a fresh file.
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int value);
     bool DeleteKey(std::string_view key);
@@ -57,6 +59,10 @@ private:
     OpenResult OpenDatabase();
     void CloseDatabase();
     bool MoveUnusableFileAside();
+    // After a write failed on a file that cannot take writes any more.
+    bool StartAfresh(const std::string& reason);
+    // Every value held into the open (fresh) file; closes it and logs when that fails.
+    bool WriteAll();
     bool Store(std::string_view key, const Value& value);
     bool Run(sqlite3_stmt* statement, std::string_view what, std::string_view key);
     const Value* Find(std::string_view key) const;

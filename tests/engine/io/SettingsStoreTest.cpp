@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -191,6 +192,13 @@ TEST(SettingsStore, ADamagedFileIsMovedAsideAndAFreshStoreBegins)
     std::vector<char> damagedPages = valid;
     for (std::size_t i = 4096; i < damagedPages.size(); i += 2) damagedPages[i] = static_cast<char>(0xA5);
     const std::vector<char> cutShort(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2));
+    // A key's text overwritten with zeros: every page is sound, but the rows no longer stand
+    // in key order, which only the full integrity check sees and the next write runs into.
+    std::vector<char> outOfOrder = valid;
+    const std::string key = "key150";
+    const auto at = std::find_end(outOfOrder.begin(), outOfOrder.end(), key.begin(), key.end());
+    ASSERT_NE(at, outOfOrder.end());
+    std::fill(at, at + static_cast<std::ptrdiff_t>(key.size()), '\0');
     const std::string html = "<!DOCTYPE html><html><body>Fatal error</body></html>";
 
     const struct { const char* name; std::vector<char> bytes; } cases[] = {
@@ -198,6 +206,7 @@ TEST(SettingsStore, ADamagedFileIsMovedAsideAndAFreshStoreBegins)
         {"an HTML page", std::vector<char>(html.begin(), html.end())},
         {"damaged pages", damagedPages},
         {"cut short", cutShort},
+        {"rows out of key order", outOfOrder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,6 +311,35 @@ TEST(SettingsStore, AFileThatCannotTakeAWriteIsMovedAsideAndEveryLaterStartWrite
         ASSERT_TRUE(store.Open(StorePath(dir)));
         EXPECT_EQ(store.HasKey("uid"), c.valuesKept);
     }
+}
+
+TEST(SettingsStore, AFileThatStopsTakingWritesWhileOpenIsMovedAsideAndKeepsEveryValue)
+{
+    TempDir dir;
+    QuietLog log;
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    store.SetInt("session_id", 4);
+    store.SetString("uid", "kept-uid");
+    store.SetString("loupe", "1");
+    {
+        // Another program puts a table of its own in the store's place.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(StorePath(dir).c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE settings; CREATE TABLE settings (name, data)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    EXPECT_TRUE(store.SetInt("session_id", 5));
+    EXPECT_TRUE(log.Contains("io: settings store \"" + StorePath(dir) + "\" cannot be written ("));
+    EXPECT_TRUE(std::filesystem::exists(StorePath(dir) + ".corrupt"));
+    EXPECT_TRUE(store.DeleteKey("loupe"));
+    store.Close();
+
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    EXPECT_EQ(store.GetInt("session_id"), 5);
+    EXPECT_EQ(store.GetString("uid"), "kept-uid");
+    EXPECT_FALSE(store.HasKey("loupe"));
+    EXPECT_EQ(log.Count("cannot be written"), 1);
 }
 
 TEST(SettingsStore, AFolderInThePlaceOfTheFileIsMovedAside)
