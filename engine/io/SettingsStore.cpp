@@ -209,7 +209,8 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase()
         CloseDatabase();
         return {existed ? OpenOutcome::Unwritable : OpenOutcome::Failed, "it opens read-only"};
     }
-    for (const char* probe : {"SAVEPOINT write_probe", "INSERT INTO settings (key, value) VALUES ('', NULL) ON CONFLICT (key) DO UPDATE SET value = value"}) {
+    for (const char* probe : {"SAVEPOINT write_probe",
+                              "INSERT INTO settings (key, value) VALUES ('', NULL) ON CONFLICT (key) DO UPDATE SET value = value"}) {
         code = sqlite3_exec(m_db, probe, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) break;
     }
