@@ -9,6 +9,7 @@ packages=(
     libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev ca-certificates libsqlite3-dev libpugixml-dev
     libfreetype-dev fonts-dejavu-core fonts-dejavu-extra nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+    clang-14 libclang-rt-14-dev
     sox xdg-utils
 )
 

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,27 @@ bool IsCorruption(int code)
 {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Failures that say this file can never take a write: opened read-only, refused as a
+// format this SQLite does not write, a table of another shape, or something that is no
+// file at all. Busy, locked, full and I/O failures are passing and leave the file alone.
+bool IsUnwritable(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_ERROR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_SCHEMA:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -62,12 +84,31 @@ bool SettingsStore::Open(std::string path)
         return false;
     }
 
+    // Nothing to read is a reset of every setting too (a first start, or a file lost or emptied).
+    struct stat status {};
+    if (::stat(m_path.c_str(), &status) != 0)
+        Log::Warning("io: settings store " + Quoted(m_path) + " does not exist; the settings start afresh");
+    else if (S_ISREG(status.st_mode) && status.st_size == 0)
+        Log::Warning("io: settings store " + Quoted(m_path) + " is empty; the settings start afresh");
+
     OpenResult result = OpenDatabase();
-    if (result.outcome == OpenOutcome::Corrupt) {
-        Log::Error("io: settings store " + Quoted(m_path) + " is damaged (" + result.reason + "); it is kept as " +
-                   Quoted(m_path + CorruptSuffix) + " and the settings start afresh");
-        if (!MoveCorruptFileAside()) return false;
+    if (result.outcome == OpenOutcome::Damaged || result.outcome == OpenOutcome::Unwritable) {
+        const bool damaged = result.outcome == OpenOutcome::Damaged;
+        // What a read-only file still answers moves into the fresh one, so the player keeps those settings.
+        auto carried = damaged ? decltype(m_values){} : std::move(m_values);
+        m_values.clear();
+        Log::Error("io: settings store " + Quoted(m_path) + (damaged ? " is damaged (" : " cannot be written (") +
+                   result.reason + "); it is kept as " + Quoted(m_path + CorruptSuffix) + " and the settings start afresh" +
+                   (carried.empty() ? std::string() : " with the " + std::to_string(carried.size()) + " it could still read"));
+        if (!MoveUnusableFileAside()) {
+            m_values = std::move(carried);
+            return false;
+        }
         result = OpenDatabase();
+        if (!carried.empty()) {
+            m_values = std::move(carried);   // held in memory even when no fresh file opens
+            if (result.outcome == OpenOutcome::Opened && !WriteAll()) return false;
+        }
     }
     if (result.outcome != OpenOutcome::Opened) {
         Log::Error("io: settings store " + Quoted(m_path) + " cannot be opened (" + result.reason +
@@ -79,17 +120,25 @@ bool SettingsStore::Open(std::string path)
 
 SettingsStore::OpenResult SettingsStore::OpenDatabase()
 {
+    struct stat status {};
+    const bool existed = ::stat(m_path.c_str(), &status) == 0;
+    // Only a file that is there can be moved aside; anything else is no fault of the file.
+    auto outcomeOf = [existed](int code) {
+        if (IsCorruption(code)) return OpenOutcome::Damaged;
+        return existed && IsUnwritable(code) ? OpenOutcome::Unwritable : OpenOutcome::Failed;
+    };
+
     const int openCode = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (openCode != SQLITE_OK) {
-        OpenResult result{OpenOutcome::Failed, m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(openCode)};
+        OpenResult result{outcomeOf(openCode), m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(openCode)};
         CloseDatabase();
         return result;
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMilliseconds);
 
     // SQLite reads nothing at open, so damage shows up in the first statements.
-    auto failed = [this](int code) {
-        OpenResult result{IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Failed, sqlite3_errmsg(m_db)};
+    auto failed = [this, &outcomeOf](int code) {
+        OpenResult result{outcomeOf(code), sqlite3_errmsg(m_db)};
         CloseDatabase();
         return result;
     };
@@ -101,9 +150,11 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase()
         if (code != SQLITE_OK) return failed(code);
     }
 
-    // A damaged page elsewhere in the file would otherwise only fail a later write.
+    // A damaged page elsewhere in the file would otherwise only fail a later write. The
+    // full check, not the quick one: rows out of key order pass the quick check, and
+    // the next write into such a table fails or damages it further. The store is small.
     sqlite3_stmt* check = nullptr;
-    int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    int code = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (code != SQLITE_OK) return failed(code);
     code = sqlite3_step(check);
     const unsigned char* verdict = code == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
@@ -112,7 +163,7 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase()
     if (code != SQLITE_ROW) return failed(code);
     if (checkResult != "ok") {
         CloseDatabase();
-        return {OpenOutcome::Corrupt, "integrity check: " + checkResult};
+        return {OpenOutcome::Damaged, "integrity check: " + checkResult};
     }
 
     const struct { sqlite3_stmt** statement; const char* sql; } statements[] = {
@@ -150,16 +201,33 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase()
         m_values.clear();
         return failed(code);
     }
-    return {OpenOutcome::Opened, ""};
+
+    // A file SQLite opened read-only answers every read and fails every write; so
+    // would one whose format it reads but does not write. Find out now, with a
+    // write that is taken back, rather than at each Set for the rest of the run.
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        CloseDatabase();
+        return {existed ? OpenOutcome::Unwritable : OpenOutcome::Failed, "it opens read-only"};
+    }
+    for (const char* probe : {"SAVEPOINT write_probe",
+                              "INSERT INTO settings (key, value) VALUES ('', NULL) ON CONFLICT (key) DO UPDATE SET value = value"}) {
+        code = sqlite3_exec(m_db, probe, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) break;
+    }
+    const OpenResult probeResult{code == SQLITE_OK ? OpenOutcome::Opened : outcomeOf(code),
+                                 code == SQLITE_OK ? "" : sqlite3_errmsg(m_db)};
+    sqlite3_exec(m_db, "ROLLBACK TO write_probe; RELEASE write_probe", nullptr, nullptr, nullptr);
+    if (probeResult.outcome != OpenOutcome::Opened) CloseDatabase();
+    return probeResult;
 }
 
-bool SettingsStore::MoveCorruptFileAside()
+bool SettingsStore::MoveUnusableFileAside()
 {
     const std::string asidePath = m_path + CorruptSuffix;
     if (::rename(m_path.c_str(), asidePath.c_str()) != 0 && errno != ENOENT) {
         const int error = errno;
         if (::unlink(m_path.c_str()) != 0) {
-            Log::Error("io: damaged settings store " + Quoted(m_path) + " can be neither moved nor deleted (" +
+            Log::Error("io: settings store " + Quoted(m_path) + " can be neither moved nor deleted (" +
                        std::generic_category().message(error) + "); settings last only until the game quits");
             return false;
         }
@@ -244,12 +312,55 @@ bool SettingsStore::Run(sqlite3_stmt* statement, std::string_view what, std::str
     const std::string reason = code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (code != SQLITE_DONE) {
-        Log::Error("io: settings " + std::string(what) + " of " + Quoted(key) + " in " + Quoted(m_path) + " failed (" +
-                   reason + "); the change holds only until the game quits");
+    if (code == SQLITE_DONE) return true;
+    // Damage that only a write runs into, or a file that stopped taking writes: the
+    // settings held in memory, this change among them, go on in a fresh file.
+    if (IsCorruption(code) || IsUnwritable(code)) return StartAfresh(reason);
+    Log::Error("io: settings " + std::string(what) + " of " + Quoted(key) + " in " + Quoted(m_path) + " failed (" +
+               reason + "); the change holds only until the game quits");
+    return false;
+}
+
+bool SettingsStore::StartAfresh(const std::string& reason)
+{
+    Log::Error("io: settings store " + Quoted(m_path) + " cannot be written (" + reason + "); it is kept as " +
+               Quoted(m_path + CorruptSuffix) + " and the settings go on in a fresh store");
+    CloseDatabase();
+    auto held = std::move(m_values);
+    m_values.clear();
+    const bool moved = MoveUnusableFileAside();
+    const OpenResult result = moved ? OpenDatabase() : OpenResult{OpenOutcome::Failed, "it could not be moved aside"};
+    m_values = std::move(held);
+    if (result.outcome != OpenOutcome::Opened) {
+        CloseDatabase();
+        Log::Error("io: settings store " + Quoted(m_path) + " cannot be opened afresh (" + result.reason +
+                   "); settings last only until the game quits");
         return false;
     }
-    return true;
+    return WriteAll();
+}
+
+bool SettingsStore::WriteAll()
+{
+    // One transaction: the fresh file holds all of them or none.
+    bool written = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = m_values.begin(); written && it != m_values.end(); ++it) {
+        BindText(m_upsert, 1, it->first);
+        if (const int* number = std::get_if<int>(&it->second)) sqlite3_bind_int(m_upsert, 2, *number);
+        else BindText(m_upsert, 2, std::get<std::string>(it->second));
+        written = sqlite3_step(m_upsert) == SQLITE_DONE;
+        sqlite3_reset(m_upsert);
+        sqlite3_clear_bindings(m_upsert);
+    }
+    written = written && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written) {
+        const std::string reason = sqlite3_errmsg(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        CloseDatabase();
+        Log::Error("io: the fresh settings store " + Quoted(m_path) + " does not take the settings either (" + reason +
+                   "); settings last only until the game quits");
+    }
+    return written;
 }
 
 SettingsStore& SettingsStore::Shared()

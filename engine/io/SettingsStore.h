@@ -23,7 +23,10 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Creates the file, its folder and its table when missing. A file that is not a
-    // sound database is moved aside to path + ".corrupt" and a fresh store begins.
+    // sound database, or that cannot take a write (opened read-only, a format or a
+    // table this store does not write), is moved aside to path + ".corrupt" and a
+    // fresh store begins; what a read-only file could still answer moves into it.
+    // A missing or empty file is logged as a reset of every setting.
     bool Open(std::string path);
     void Close();   // forgets the values too; they are safe in the file
     bool IsOpen() const { return m_db != nullptr; }
@@ -33,6 +36,8 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
     // False when the value could not be stored; it still holds in memory until Close.
+    // A write that finds the file damaged or unwritable moves it aside like Open
+    // does, and every value held goes into a fresh file.
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int value);
     bool DeleteKey(std::string_view key);
@@ -48,12 +53,16 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
-    enum class OpenOutcome { Opened, Corrupt, Failed };
+    enum class OpenOutcome { Opened, Damaged, Unwritable, Failed };
     struct OpenResult { OpenOutcome outcome = OpenOutcome::Failed; std::string reason; };
 
     OpenResult OpenDatabase();
     void CloseDatabase();
-    bool MoveCorruptFileAside();
+    bool MoveUnusableFileAside();
+    // After a write failed on a file that cannot take writes any more.
+    bool StartAfresh(const std::string& reason);
+    // Every value held into the open (fresh) file; closes it and logs when that fails.
+    bool WriteAll();
     bool Store(std::string_view key, const Value& value);
     bool Run(sqlite3_stmt* statement, std::string_view what, std::string_view key);
     const Value* Find(std::string_view key) const;

@@ -6,6 +6,7 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "src/core/PrefsStore.h"
+#include "src/core/StoredCounter.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/services/SystemToolsWrapper.h"
 
@@ -28,7 +29,7 @@ void AppData::Init()
         SetIsOldUser(GetSessionId() > 0);
         Log::Info(std::string("IsOldUser: ") + (GetIsOldUser() ? "True" : "False"));
     }
-    SetSessionId(GetSessionId() + 1);
+    SetSessionId(StoredCounter::Add(GetSessionId(), 1));
 
     if (!PrefsStore::Exists(VibroRightKey)) {
         if (oldUserWasStored) {

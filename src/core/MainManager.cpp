@@ -11,6 +11,7 @@
 #include "src/core/DateText.h"
 #include "src/core/NavigationArgs.h"
 #include "src/core/NavigationService.h"
+#include "src/core/StoredCounter.h"
 #include "src/core/SystemExtends.h"
 #include "src/data/AppPathsConfig.h"
 #include "src/data/CashImage3D.h"
@@ -198,7 +199,7 @@ void MainManager::OnApplicationPause(bool paused)
 
 void MainManager::OnPause()
 {
-    if (m_secondsInGame > AppData::GetSecondsInGame()) AppData::SetSecondsInGame(static_cast<int>(m_secondsInGame));
+    if (m_secondsInGame > AppData::GetSecondsInGame()) AppData::SetSecondsInGame(StoredCounter::FromSeconds(m_secondsInGame));
     Log::Info("pause_AppData.SecondsInGame: " + std::to_string(AppData::GetSecondsInGame()));
     AppData::SetEndSessionTime(DateTime::LocalNow());
     // While the 2D game is open its session saves its own work on pause.

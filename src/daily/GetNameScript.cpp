@@ -244,7 +244,7 @@ float GetNameScript::TodayPersonalBest()
 {
     if (const LevelProgressControl* control = LevelProgressControl::control.Get()) return control->dailyTodayPersonalBest;
     const int stored = PrefsStore::GetInt(PersonalBestKey);
-    return stored == 0 ? NoPersonalBestSeconds : static_cast<float>(stored);
+    return stored <= 0 ? NoPersonalBestSeconds : static_cast<float>(stored);
 }
 
 void GetNameScript::ResetTodayPersonalBest()

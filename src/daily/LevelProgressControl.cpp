@@ -11,6 +11,7 @@
 #include "engine/io/Folders.h"
 #include "src/core/DateText.h"
 #include "src/core/PrefsStore.h"
+#include "src/core/StoredCounter.h"
 #include "src/daily/GetNameScript.h"
 #include "src/daily/PlayerData.h"
 #include "src/data/Serializer.h"
@@ -20,6 +21,8 @@ constexpr std::int64_t TicksPerSecond = 10'000'000;
 constexpr std::int64_t TicksPerHour = 3600 * TicksPerSecond;
 constexpr std::int64_t HintPeriodHours = 6;
 constexpr int FirstHintCount = 3;
+// Ticks of the last second of year 9999, the latest moment a stored hint time can name.
+constexpr std::int64_t LastTicks = 315'537'897'599LL * TicksPerSecond;
 
 std::optional<std::int64_t> Unscramble(const std::string& text)
 {
@@ -78,17 +81,19 @@ std::string LevelProgressControl::Scramble(std::int64_t value)
 void LevelProgressControl::LoadProgressData()
 {
     if (PrefsStore::Exists(PuzzleColorIdKey)) {
-        if (const std::optional<std::int64_t> ticks = Unscramble(PrefsStore::GetString(PuzzleColorIdKey)))
+        const std::optional<std::int64_t> ticks = Unscramble(PrefsStore::GetString(PuzzleColorIdKey));
+        // A time before year 1 or after 9999 is no time the game wrote, and would overflow the hour count.
+        if (ticks && *ticks >= 0 && *ticks <= LastTicks)
             hintPotLastPeriod = *ticks;
         else
-            Log::Warning("daily: the stored hint time is not a number; it stays as it was");
+            Log::Warning("daily: the stored hint time is not a time; it stays as it was");
     } else {
         hintPotLastPeriod = NowTicks();
         PrefsStore::SetString(PuzzleColorIdKey, Scramble(hintPotLastPeriod));
     }
     if (PrefsStore::Exists(PuzzleColorKeyKey)) {
         if (const std::optional<std::int64_t> count = Unscramble(PrefsStore::GetString(PuzzleColorKeyKey)))
-            hintPotCount = static_cast<int>(*count);
+            hintPotCount = static_cast<int>(std::clamp<std::int64_t>(*count, 0, HintPotMax));
         else
             Log::Warning("daily: the stored hint count is not a number; it stays as it was");
     } else {
@@ -96,7 +101,7 @@ void LevelProgressControl::LoadProgressData()
         PrefsStore::SetString(PuzzleColorKeyKey, Scramble(hintPotCount));
     }
     const int best = PrefsStore::GetInt(GetNameScript::PersonalBestKey);
-    dailyTodayPersonalBest = best == 0 ? GetNameScript::NoPersonalBestSeconds : static_cast<float>(best);
+    dailyTodayPersonalBest = best <= 0 ? GetNameScript::NoPersonalBestSeconds : static_cast<float>(best);
 
     if (Files::Exists(PathOf(ProgressFile))) {
         Log::Info("10-CHAPTER FILE EXISTS");
@@ -144,7 +149,7 @@ void LevelProgressControl::SaveProgressData()
     Serialization::Serializer::SaveToFile(PathOf(ProgressFile), data);
     PrefsStore::SetString(PuzzleColorIdKey, Scramble(hintPotLastPeriod));
     PrefsStore::SetString(PuzzleColorKeyKey, Scramble(hintPotCount));
-    PrefsStore::SetInt(GetNameScript::PersonalBestKey, static_cast<int>(dailyTodayPersonalBest));
+    PrefsStore::SetInt(GetNameScript::PersonalBestKey, StoredCounter::FromSeconds(dailyTodayPersonalBest));
 }
 
 void LevelProgressControl::ResetProgressData()
@@ -178,7 +183,7 @@ void LevelProgressControl::IncrementHintPot()
 void LevelProgressControl::RewardHintPot(int rewards)
 {
     if (hintPotCount >= HintPotMax) return;
-    hintPotCount = std::clamp(hintPotCount + rewards, 0, HintPotMax);
+    hintPotCount = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{hintPotCount} + rewards, 0, HintPotMax));
     PrefsStore::SetString(PuzzleColorKeyKey, Scramble(hintPotCount));
 }
 

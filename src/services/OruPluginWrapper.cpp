@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "src/core/AppData.h"
 #include "src/core/DateText.h"
+#include "src/core/StoredCounter.h"
 #include "src/services/AnalyticsManager.h"
 
 namespace {
@@ -69,7 +70,7 @@ void OruPluginWrapper::HandleInterstitialOpened()
     ++IntersCount;
     // Plug-in notifications would arrive off the main thread; everything here
     // already runs on it, so the stored count is raised at once.
-    const int stored = AppData::GetIntersCount() + 1;
+    const int stored = StoredCounter::Add(AppData::GetIntersCount(), 1);
     AppData::SetIntersCount(stored);
     ::Log::Info("AppData.IntersCount: " + std::to_string(stored));
     const double daysSinceFirstLaunch =

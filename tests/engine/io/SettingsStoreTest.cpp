@@ -5,11 +5,14 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -189,6 +192,13 @@ TEST(SettingsStore, ADamagedFileIsMovedAsideAndAFreshStoreBegins)
     std::vector<char> damagedPages = valid;
     for (std::size_t i = 4096; i < damagedPages.size(); i += 2) damagedPages[i] = static_cast<char>(0xA5);
     const std::vector<char> cutShort(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2));
+    // A key's text overwritten with zeros: every page is sound, but the rows no longer stand
+    // in key order, which only the full integrity check sees and the next write runs into.
+    std::vector<char> outOfOrder = valid;
+    const std::string key = "key150";
+    const auto at = std::find_end(outOfOrder.begin(), outOfOrder.end(), key.begin(), key.end());
+    ASSERT_NE(at, outOfOrder.end());
+    std::fill(at, at + static_cast<std::ptrdiff_t>(key.size()), '\0');
     const std::string html = "<!DOCTYPE html><html><body>Fatal error</body></html>";
 
     const struct { const char* name; std::vector<char> bytes; } cases[] = {
@@ -196,6 +206,7 @@ TEST(SettingsStore, ADamagedFileIsMovedAsideAndAFreshStoreBegins)
         {"an HTML page", std::vector<char>(html.begin(), html.end())},
         {"damaged pages", damagedPages},
         {"cut short", cutShort},
+        {"rows out of key order", outOfOrder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,15 +226,134 @@ TEST(SettingsStore, ADamagedFileIsMovedAsideAndAFreshStoreBegins)
     }
 }
 
-TEST(SettingsStore, AnEmptyFileIsAnEmptyStore)
+TEST(SettingsStore, AMissingOrEmptyFileIsLoggedAsAReset)
+{
+    const struct { const char* name; bool write; std::vector<char> bytes; const char* logged; } cases[] = {
+        {"missing", false, {}, "does not exist; the settings start afresh"},
+        {"empty", true, {}, "is empty; the settings start afresh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.write) WriteBytes(StorePath(dir), c.bytes);
+        QuietLog log;
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        EXPECT_TRUE(log.Contains("io: settings store \"" + StorePath(dir) + "\" " + c.logged));
+        EXPECT_EQ(log.ErrorCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(StorePath(dir) + ".corrupt"));
+        EXPECT_TRUE(store.SetInt("session_id", 1));
+        store.Close();
+
+        log.Clear();
+        ASSERT_TRUE(store.Open(StorePath(dir)));   // a store with its values is no reset
+        EXPECT_FALSE(log.Contains("start afresh"));
+        EXPECT_EQ(store.GetInt("session_id"), 1);
+    }
+}
+
+namespace {
+// A store of the game's own with a few settings, then changed the way a newer or
+// foreign program could leave it.
+std::vector<char> StoreBytes(const std::function<void(sqlite3*)>& change = {})
 {
     TempDir dir;
-    WriteBytes(StorePath(dir), {});
+    {
+        SettingsStore seed;
+        EXPECT_TRUE(seed.Open(StorePath(dir)));
+        seed.SetInt("session_id", 5);
+        seed.SetString("uid", "kept-uid");
+    }
+    if (change) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(StorePath(dir).c_str(), &db), SQLITE_OK);
+        change(db);
+        sqlite3_close(db);
+    }
+    return ReadBytes(StorePath(dir));
+}
+
+std::vector<char> WithByte(std::vector<char> bytes, std::size_t offset, char value)
+{
+    bytes.at(offset) = value;
+    return bytes;
+}
+}  // namespace
+
+TEST(SettingsStore, AFileThatCannotTakeAWriteIsMovedAsideAndEveryLaterStartWrites)
+{
+    auto foreignTable = [](sqlite3* db) {
+        sqlite3_exec(db, "DROP TABLE settings; CREATE TABLE settings (name, data)", nullptr, nullptr, nullptr);
+    };
+    const struct { const char* name; std::vector<char> bytes; bool valuesKept; } cases[] = {
+        // A write format version above 2 in the header: SQLite reads the file but opens it read-only.
+        {"opens read-only", WithByte(StoreBytes(), 18, 3), true},
+        // A schema format above 4: "unsupported file format".
+        {"unsupported file format", WithByte(StoreBytes(), 47, 5), false},
+        {"a table of another shape", StoreBytes(foreignTable), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(StorePath(dir), c.bytes);
+        QuietLog log;
+        for (int start = 1; start <= 3; ++start) {
+            SettingsStore store;
+            ASSERT_TRUE(store.Open(StorePath(dir)));
+            const int before = c.valuesKept ? 4 + start : start - 1;
+            EXPECT_EQ(store.GetInt("session_id"), before) << "start " << start;
+            EXPECT_TRUE(store.SetInt("session_id", store.GetInt("session_id") + 1)) << "start " << start;
+        }
+        EXPECT_EQ(log.Count("cannot be written"), 1) << "moved aside once, then a store that writes";
+        EXPECT_TRUE(log.Contains("io: settings store \"" + StorePath(dir) + "\" cannot be written ("));
+        EXPECT_EQ(ReadBytes(StorePath(dir) + ".corrupt"), c.bytes);
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(StorePath(dir)));
+        EXPECT_EQ(store.HasKey("uid"), c.valuesKept);
+    }
+}
+
+TEST(SettingsStore, AFileThatStopsTakingWritesWhileOpenIsMovedAsideAndKeepsEveryValue)
+{
+    TempDir dir;
     QuietLog log;
     SettingsStore store;
     ASSERT_TRUE(store.Open(StorePath(dir)));
-    EXPECT_EQ(log.ErrorCount(), 0);
-    EXPECT_FALSE(std::filesystem::exists(StorePath(dir) + ".corrupt"));
+    store.SetInt("session_id", 4);
+    store.SetString("uid", "kept-uid");
+    store.SetString("loupe", "1");
+    {
+        // Another program puts a table of its own in the store's place.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(StorePath(dir).c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE settings; CREATE TABLE settings (name, data)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    EXPECT_TRUE(store.SetInt("session_id", 5));
+    EXPECT_TRUE(log.Contains("io: settings store \"" + StorePath(dir) + "\" cannot be written ("));
+    EXPECT_TRUE(std::filesystem::exists(StorePath(dir) + ".corrupt"));
+    EXPECT_TRUE(store.DeleteKey("loupe"));
+    store.Close();
+
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    EXPECT_EQ(store.GetInt("session_id"), 5);
+    EXPECT_EQ(store.GetString("uid"), "kept-uid");
+    EXPECT_FALSE(store.HasKey("loupe"));
+    EXPECT_EQ(log.Count("cannot be written"), 1);
+}
+
+TEST(SettingsStore, AFolderInThePlaceOfTheFileIsMovedAside)
+{
+    TempDir dir;
+    std::filesystem::create_directories(StorePath(dir));
+    WriteTextFile(std::filesystem::path(StorePath(dir)) / "inside", "kept");
+    QuietLog log;
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(StorePath(dir)));
+    EXPECT_TRUE(log.Contains("cannot be written"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(StorePath(dir)));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(StorePath(dir) + ".corrupt") / "inside"));
+    EXPECT_TRUE(store.SetInt("sounds", 1));
 }
 
 TEST(SettingsStore, AStoreThatCannotBeOpenedStillAnswersFromMemory)

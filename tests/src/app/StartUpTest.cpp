@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -231,6 +232,19 @@ TEST_F(StartUp, PlayTimeIsStoredInWholeSecondsAtPause)
     AppData::SetSecondsInGame(5000);
     Platform().Pause();
     EXPECT_EQ(Store().GetInt("seconds_count"), 5000);
+}
+
+TEST_F(StartUp, StoredPlayTimeStopsAtItsLimit)
+{
+    AppData::SetSecondsInGame(INT_MAX - 2);
+    Start(0.5);
+    Step(20);   // ten seconds more than the store can count
+    Platform().Pause();
+    EXPECT_EQ(Store().GetInt("seconds_count"), INT_MAX);
+    Platform().Resume();
+    Step(20);
+    Platform().Pause();
+    EXPECT_EQ(Store().GetInt("seconds_count"), INT_MAX);
 }
 
 TEST_F(StartUp, FirstWeekPlayTimeMarkIsSetOnlyWithinSevenDaysOfTheFirstLaunch)

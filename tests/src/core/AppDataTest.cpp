@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <regex>
 
 namespace {
@@ -171,4 +172,19 @@ TEST_F(StoredAppState, DayBookkeepingTracksTheDayOnlyWithADefinedStrategy)
     Store().DeleteKey("session_tracked");
     AppData::CheckSessionEvents();
     EXPECT_FALSE(Store().HasKey("session_tracked"));
+}
+
+TEST_F(StoredAppState, TheLaunchCounterStopsAtItsLimit)
+{
+    const struct { int stored; int counted; } cases[] = {
+        {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}, {-3, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        RestartProcess();
+        Store().SetInt("session_id", c.stored);
+        Store().SetString("first_launch", "01/02/2020 03:04:05");
+        AppData::Init();
+        EXPECT_EQ(Store().GetInt("session_id"), c.counted);
+        EXPECT_EQ(Text("first_launch"), "01/02/2020 03:04:05") << "a counter at its limit is no first launch";
+    }
 }

@@ -1,3 +1,5 @@
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -122,4 +124,58 @@ TEST_F(ProgressHolder, HintsGrowWithinTheirLimit)
     holder.IncrementHintPot();
     EXPECT_EQ(holder.hintPotCount, 1);
     EXPECT_FALSE(holder.CheckHintPot());
+}
+
+TEST_F(ProgressHolder, StoredHintsAndBestTimeOutsideTheirRangeTakeTheirFallbacks)
+{
+    const std::int64_t now = LevelProgressControl::NowTicks();
+    const struct {
+        const char* name;
+        std::int64_t count;
+        std::int64_t ticks;
+        int best;
+        int readCount;
+        bool timeKept;
+        float readBest;
+    } cases[] = {
+        {"in range", 41, now - 1000, 123, 41, true, 123.0f},
+        {"count above the pot", 5'000'000'000LL, now, 600, 999, true, 600.0f},
+        {"negative count and best", -7, now, -5, 0, true, 600.0f},
+        {"time before year 1", 3, INT64_MIN, 1, 3, false, 1.0f},
+        {"time after year 9999", 3, INT64_MAX, 1, 3, false, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartProcess();
+        PrefsStore::SetString(LevelProgressControl::PuzzleColorKeyKey, LevelProgressControl::Scramble(c.count));
+        PrefsStore::SetString(LevelProgressControl::PuzzleColorIdKey, LevelProgressControl::Scramble(c.ticks));
+        PrefsStore::SetInt(GetNameScript::PersonalBestKey, c.best);
+        LevelProgressControl& holder = MakeHolder();
+        EXPECT_EQ(holder.hintPotCount, c.readCount);
+        EXPECT_EQ(holder.hintPotLastPeriod, c.timeKept ? c.ticks : 0);
+        EXPECT_FLOAT_EQ(holder.dailyTodayPersonalBest, c.readBest);
+        EXPECT_FLOAT_EQ(GetNameScript::TodayPersonalBest(), c.readBest);
+        holder.CheckHintPot();   // the hours since the stored time never overflow
+        Object::Destroy(&holder.GetGameObject());
+        Platform().Step();
+    }
+}
+
+TEST_F(ProgressHolder, AHugeRewardFillsThePotWithoutOverflowing)
+{
+    LevelProgressControl& holder = MakeHolder();
+    holder.hintPotCount = 500;
+    holder.RewardHintPot(INT_MAX);
+    EXPECT_EQ(holder.hintPotCount, 999);
+    holder.hintPotCount = 500;
+    holder.RewardHintPot(INT_MIN);
+    EXPECT_EQ(holder.hintPotCount, 0);
+}
+
+TEST_F(ProgressHolder, ABestTimeTooLongForTheStoreIsStoredAtTheLimit)
+{
+    LevelProgressControl& holder = MakeHolder();
+    holder.dailyTodayPersonalBest = 1e20f;
+    holder.SaveProgressData();
+    EXPECT_EQ(PrefsStore::GetInt(GetNameScript::PersonalBestKey), INT_MAX);
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -156,6 +157,17 @@ TEST_F(Facades, InterstitialNoticeCountsInTheStore)
     wrapper->HandleAdClicked();
     OruPluginWrapper::ResetCounters();
     EXPECT_EQ(wrapper->BannersCount + wrapper->InterClicksCount + wrapper->IntersCount, 0);
+}
+
+TEST_F(Facades, TheStoredInterstitialCountStopsAtItsLimit)
+{
+    AppData::SetIntersCount(INT_MAX - 1);
+    OruPluginWrapper* wrapper = OruPluginWrapper::Instance();
+    LogCapture log;
+    wrapper->HandleInterstitialOpened();
+    wrapper->HandleInterstitialOpened();
+    EXPECT_EQ(AppData::GetIntersCount(), INT_MAX);
+    EXPECT_EQ(log.Count("AppData.IntersCount: 2147483647"), 2);
 }
 
 TEST_F(Facades, AdsFacadeShowsNothingAndHidesTheBannerOfTheOpenScreen)
