@@ -84,10 +84,11 @@ bool SettingsStore::Open(std::string path)
         return false;
     }
 
-    // Nothing to read is a reset of every setting too (a first start, or a file lost or emptied).
+    // Nothing to read is a reset of every setting too (a first start, or a file lost or emptied);
+    // a first start is no fault, an emptied file is.
     struct stat status {};
     if (::stat(m_path.c_str(), &status) != 0)
-        Log::Warning("io: settings store " + Quoted(m_path) + " does not exist; the settings start afresh");
+        Log::Info("io: settings store " + Quoted(m_path) + " does not exist; the settings start afresh");
     else if (S_ISREG(status.st_mode) && status.st_size == 0)
         Log::Warning("io: settings store " + Quoted(m_path) + " is empty; the settings start afresh");
 
