@@ -58,7 +58,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     run_ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 300
 
 echo "== fuzzing: every harness of fuzz/ for a short while (a longer run: fuzz/run.sh SECONDS)"
-FUZZ_JOBS=4 ./fuzz/run.sh 20
+if ! FUZZ_JOBS=4 ./fuzz/run.sh 20; then
+    echo "fuzzing failed (its build or a harness)"
+    failed=$((failed + 1))
+fi
 
 echo "== benchmarks"
 for bench in build/bench/bench_*; do

@@ -7,7 +7,9 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "src/data/AppPathsConfig.h"
+#include "engine/render/Texture2D.h"
 #include "src/data/History.h"
+#include "src/data/IColoringEngine.h"
 #include "src/data/ImageInfo.h"
 #include "src/data/PhotoInfo.h"
 #include "src/data/SavedWorkData.h"
@@ -16,6 +18,7 @@
 #include "src/data/SavedWorksList.h"
 #include "src/data/Serializer.h"
 
+#include <memory>
 #include <string>
 
 using Serialization::Serializer;
@@ -33,6 +36,22 @@ Fuzz::Bytes FileBytes(const Fuzz::Bytes& part, std::string_view ownClass, std::u
     default: return Fuzz::Bytes(rest.begin(), rest.end());
     }
 }
+
+// The colouring engine a work is opened into, colouring the work's own
+// preview when that decodes (so the size check passes and the catch-up from
+// the log runs), else a one-cell picture.
+class PreviewEngine : public IColoringEngine {
+public:
+    explicit PreviewEngine(const std::vector<std::uint8_t>& preview) : m_picture(std::make_shared<Texture2D>(1, 1))
+    {
+        if (!preview.empty()) m_picture->LoadImage(preview);
+    }
+    std::shared_ptr<Texture2D> GetFullTexture() const override { return m_picture; }
+    void ApplyResTexture(std::shared_ptr<Texture2D>, bool, History*) override {}
+
+private:
+    std::shared_ptr<Texture2D> m_picture;
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -62,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // A work read back is saved again as the game would, with its history log.
             if (auto work2D = std::dynamic_pointer_cast<SavedWorkData>(work)) {
                 // Opening it for play decodes the preview and opens (or rebuilds) its history log.
-                work2D->PrepareApply();
+                PreviewEngine engine(work2D->GetPreview());
+                work2D->Apply(engine);
                 const ImageInfo picture = work2D->GetImageInfo() ? *work2D->GetImageInfo() : ImageInfo("picture");
                 store.Save(picture, work2D->GetPreview(), work2D, work2D->IsCompleted());
                 if (History* history = work2D->GetHistory2()) history->Close();
