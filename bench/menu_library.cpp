@@ -27,8 +27,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "src/ui/MainMenu.h"
-#include "src/ui/NewLibraryWindow.h"
+#include "src/ui/menu/MainMenu.h"
+#include "src/ui/menu/NewLibraryWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "src/data/DataManager.h"
 #include "src/data/ImagesInfo.h"
 #include "src/ui/ImagePreview.h"
-#include "src/ui/NewLibraryWindow.h"
+#include "src/ui/menu/NewLibraryWindow.h"
 
 namespace {
 using namespace std::chrono;

@@ -9,7 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "src/core/AppData.h"
-#include "src/core/MainManager.h"
+#include "src/core/root/MainManager.h"
 #include "src/data/DataManager.h"
 #include "src/data/History.h"
 #include "src/data/ISavedWorkData.h"
@@ -25,8 +25,8 @@
 #include "src/services/AnalyticsManager.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
-#include "src/ui/MainMenu.h"
 #include "src/ui/WindowManager.h"
+#include "src/ui/menu/MainMenu.h"
 
 namespace {
 constexpr int TargetFramesPerSecond = 30;

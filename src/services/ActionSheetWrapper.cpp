@@ -1,7 +1,7 @@
 #include "src/services/ActionSheetWrapper.h"
 
 #include "engine/core/Log.h"
-#include "src/ui/kit/ActionSheetUI.h"
+#include "src/ui/kit/panels/ActionSheetUI.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "src/core/AppData.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/RateUsTool.h"
-#include "src/ui/kit/ActionSheetUI.h"
+#include "src/ui/kit/panels/ActionSheetUI.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
 #include <string>

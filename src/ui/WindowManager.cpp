@@ -9,13 +9,13 @@
 #include "src/core/PrefabLoader.h"
 #include "src/game2d/NewWorkbook.h"
 #include "src/ui/DailyArtWindow.h"
-#include "src/ui/MainMenu.h"
 #include "src/ui/SettingsWindow.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
-#include "src/ui/kit/ActionSheetUI.h"
 #include "src/ui/kit/Popup.h"
+#include "src/ui/kit/panels/ActionSheetUI.h"
+#include "src/ui/menu/MainMenu.h"
 
 #include <algorithm>
 #include <string_view>

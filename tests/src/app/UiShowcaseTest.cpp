@@ -17,7 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/ui/WindowManager.h"
-#include "src/ui/kit/ActionSheetUI.h"
+#include "src/ui/kit/panels/ActionSheetUI.h"
 #include "tests/src/core/CoreFixture.h"
 #include "tests/support/QuietLog.h"
 

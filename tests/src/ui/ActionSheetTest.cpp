@@ -1,4 +1,4 @@
-#include "src/ui/kit/ActionSheetUI.h"
+#include "src/ui/kit/panels/ActionSheetUI.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/services/ActionSheetWrapper.h"
-#include "src/ui/kit/ActionSheetTemplate.h"
+#include "src/ui/kit/panels/ActionSheetTemplate.h"
 #include "tests/src/ui/UiFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "src/ui/kit/RateUsWindow.h"
+#include "src/ui/kit/panels/RateUsWindow.h"
 
 #include "engine/core/GameObject.h"
 #include "src/core/AppData.h"

@@ -1,4 +1,4 @@
-#include "src/ui/kit/ActionSheetTemplate.h"
+#include "src/ui/kit/panels/ActionSheetTemplate.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -14,7 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "src/ui/kit/ActionSheetUI.h"
+#include "src/ui/kit/panels/ActionSheetUI.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "src/core/NavigationService.h"
+#include "src/core/navigation/NavigationService.h"
 
 #include "engine/core/SceneManager.h"
-#include "src/core/BaseScene.h"
-#include "src/core/NavigationArgs.h"
 #include "src/core/SceneHelper.h"
+#include "src/core/navigation/BaseScene.h"
+#include "src/core/navigation/NavigationArgs.h"
 
 void NavigationService::Navigate(std::shared_ptr<NavigationArgs> navigator, bool allowSceneActivation)
 {

@@ -1,4 +1,4 @@
-#include "src/core/MainManager.h"
+#include "src/core/root/MainManager.h"
 
 #include <exception>
 
@@ -9,10 +9,10 @@
 #include "engine/ui/EventSystem.h"
 #include "src/core/AppData.h"
 #include "src/core/DateText.h"
-#include "src/core/NavigationArgs.h"
-#include "src/core/NavigationService.h"
 #include "src/core/StoredCounter.h"
 #include "src/core/SystemExtends.h"
+#include "src/core/navigation/NavigationArgs.h"
+#include "src/core/navigation/NavigationService.h"
 #include "src/data/AppPathsConfig.h"
 #include "src/data/CashImage3D.h"
 #include "src/data/DataManager.h"
@@ -25,10 +25,10 @@
 #include "src/services/AnalyticsManager.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
-#include "src/ui/MainMenu.h"
 #include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
 #include "src/ui/localisation/LocalizationManager.h"
+#include "src/ui/menu/MainMenu.h"
 
 namespace {
 constexpr const char* LibrarySceneName = "LibraryScene";

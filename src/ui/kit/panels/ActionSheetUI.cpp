@@ -1,4 +1,4 @@
-#include "src/ui/kit/ActionSheetUI.h"
+#include "src/ui/kit/panels/ActionSheetUI.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

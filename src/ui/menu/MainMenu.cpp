@@ -1,4 +1,4 @@
-#include "src/ui/MainMenu.h"
+#include "src/ui/menu/MainMenu.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,11 +19,11 @@
 #include "src/services/SystemToolsWrapper.h"
 #include "src/ui/ImagePreview.h"
 #include "src/ui/LibraryTabButton.h"
-#include "src/ui/NewLibraryWindow.h"
-#include "src/ui/NewMyWorksWindow.h"
 #include "src/ui/SettingsWindow.h"
 #include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
+#include "src/ui/menu/NewLibraryWindow.h"
+#include "src/ui/menu/NewMyWorksWindow.h"
 
 namespace {
 using namespace std::chrono;

@@ -1,4 +1,4 @@
-#include "src/ui/NewLibraryWindow.h"
+#include "src/ui/menu/NewLibraryWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "src/core/MainManager.h"
 #include "src/core/MainMenuPage.h"
 #include "src/core/PrefsStore.h"
+#include "src/core/root/MainManager.h"
 #include "src/daily/GetNameScript.h"
 #include "src/daily/LevelProgressControl.h"
 #include "src/data/DataManager.h"
@@ -26,7 +26,7 @@
 #include "src/ui/BigPreview.h"
 #include "src/ui/GroupOfPreviews.h"
 #include "src/ui/ImagePreview.h"
-#include "src/ui/MainMenu.h"
+#include "src/ui/menu/MainMenu.h"
 
 namespace {
 constexpr int RowsBefore = 4;

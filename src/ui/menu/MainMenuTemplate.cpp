@@ -1,4 +1,4 @@
-#include "src/ui/MainMenuTemplate.h"
+#include "src/ui/menu/MainMenuTemplate.h"
 
 #include <string>
 
@@ -15,16 +15,16 @@
 #include "src/ui/ImagePreview.h"
 #include "src/ui/LibraryTabButton.h"
 #include "src/ui/LoadingBar.h"
-#include "src/ui/MainMenu.h"
 #include "src/ui/MenuLook.h"
 #include "src/ui/TouchArea.h"
-#include "src/ui/NewLibraryWindow.h"
-#include "src/ui/NewMyWorksWindow.h"
 #include "src/ui/PictureRowTemplates.h"
 #include "src/ui/SettingsWindow.h"
 #include "src/ui/SettingsWindowTemplate.h"
 #include "src/ui/WorkDrawing.h"
 #include "src/ui/kit/UIShaker.h"
+#include "src/ui/menu/MainMenu.h"
+#include "src/ui/menu/NewLibraryWindow.h"
+#include "src/ui/menu/NewMyWorksWindow.h"
 
 namespace {
 constexpr float HeaderHeight = 320.0f;

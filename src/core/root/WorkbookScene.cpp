@@ -1,11 +1,11 @@
-#include "src/core/WorkbookScene.h"
+#include "src/core/root/WorkbookScene.h"
 
 #include "engine/core/SceneManager.h"
 #include "src/core/BackButtonManager.h"
-#include "src/core/NavigationArgs.h"
-#include "src/core/NavigationService.h"
+#include "src/core/navigation/NavigationArgs.h"
+#include "src/core/navigation/NavigationService.h"
 #include "src/game2d/NewWorkbookManager.h"
-#include "src/ui/MainMenu.h"
+#include "src/ui/menu/MainMenu.h"
 
 void WorkbookScene::Start()
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "src/core/BaseScene.h"
+#include "src/core/navigation/BaseScene.h"
 
 // The 2D scene's scene component. It registers without touching the back
 // button pause, notes where to return for a fresh picture, and goes back to

@@ -1,5 +1,5 @@
 #pragma once
-#include "src/core/BaseScene.h"
+#include "src/core/navigation/BaseScene.h"
 
 // The library scene's scene component. Back quits the app.
 class MenuScene : public BaseScene {

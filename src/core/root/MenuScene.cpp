@@ -1,4 +1,4 @@
-#include "src/core/MenuScene.h"
+#include "src/core/root/MenuScene.h"
 
 #include "engine/core/Engine.h"
 

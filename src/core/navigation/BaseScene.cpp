@@ -1,7 +1,7 @@
-#include "src/core/BaseScene.h"
+#include "src/core/navigation/BaseScene.h"
 
 #include "src/core/BackButtonManager.h"
-#include "src/core/NavigationService.h"
+#include "src/core/navigation/NavigationService.h"
 
 void BaseScene::Start()
 {

@@ -1,4 +1,4 @@
-#include "src/ui/NewMyWorksWindow.h"
+#include "src/ui/menu/NewMyWorksWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "src/core/MainManager.h"
 #include "src/core/MainMenuPage.h"
+#include "src/core/root/MainManager.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/services/ActionSheetWrapper.h"
@@ -18,10 +18,10 @@
 #include "src/services/DialogToolWrapper.h"
 #include "src/ui/BigPreview.h"
 #include "src/ui/GroupOfMyWorks.h"
-#include "src/ui/MainMenu.h"
 #include "src/ui/MyWorkPreview.h"
 #include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
+#include "src/ui/menu/MainMenu.h"
 
 namespace {
 constexpr int RowsBefore = 4;
