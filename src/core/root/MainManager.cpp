@@ -45,6 +45,7 @@ MainManager::~MainManager() = default;
 void MainManager::Awake()
 {
     s_instance = this;
+    Register(*this);
     GameObject::DontDestroyOnLoad(&GetGameObject());
     StartRoutine(InitializeCoroutine());
     m_secondsInGame = AppData::GetSecondsInGame();

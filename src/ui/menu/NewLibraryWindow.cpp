@@ -13,7 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "src/core/MainMenuPage.h"
 #include "src/core/PrefsStore.h"
-#include "src/core/root/MainManager.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/daily/GetNameScript.h"
 #include "src/daily/LevelProgressControl.h"
 #include "src/data/DataManager.h"
@@ -34,12 +34,6 @@ constexpr int RowsAfter = 5;
 constexpr float SideMargins = 40.0f;
 // As often as the connector looks at the network.
 constexpr float IconRetrySeconds = 5.0f;
-
-SavedWorksList* Saves()
-{
-    MainManager* root = MainManager::Instance();
-    return root ? root->GetSavedWorksList() : nullptr;
-}
 
 void ReportImageSelected(const ImageInfo& imageInfo)
 {
@@ -311,7 +305,7 @@ void NewLibraryWindow::DrawAction(const ImageInfo& imageInfo, ImagePreview* tile
     if (m_lock) return;
     m_lock = true;
 
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     std::optional<std::string> saveId = saves ? saves->LastSaveOfImageId(imageInfo.IdText()) : std::nullopt;
     std::shared_ptr<ISavedWorkData> work = saveId ? saves->LoadById(*saveId) : nullptr;
     if (saveId && !work) {
@@ -378,7 +372,7 @@ Routine NewLibraryWindow::StartImageCoroutine(ImageInfo imageInfo, ImageOpenType
 {
     m_lock = true;
     Handle<NewLibraryWindow> self = this;
-    if (MainManager* root = MainManager::Instance())
+    if (AppRoot* root = AppRoot::Instance())
         root->StartWorkbook(imageInfo, openType, MainMenuPage::Library, [self] {
             if (NewLibraryWindow* window = self.Get()) window->OnStartFailed();
         });
@@ -388,9 +382,9 @@ Routine NewLibraryWindow::StartImageCoroutine(ImageInfo imageInfo, ImageOpenType
 void NewLibraryWindow::LoadButtonClick(const ImageInfo& imageInfo, const std::string& saveId)
 {
     m_lock = true;
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     std::shared_ptr<ISavedWorkData> work = saves ? saves->Load(SavedWorksList::GetPathToSave(saveId)) : nullptr;
-    MainManager* root = MainManager::Instance();
+    AppRoot* root = AppRoot::Instance();
     if (!work || !work->GetImageInfo() || !root) {
         Log::Error("ui: the saved work \"" + saveId + "\" of \"" + imageInfo.IdText() +
                    "\" cannot be read any more; it is not continued");

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/core/MainMenuPage.h"
-#include "src/core/root/MainManager.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/services/ActionSheetWrapper.h"
@@ -27,12 +27,6 @@ namespace {
 constexpr int RowsBefore = 4;
 constexpr int RowsAfter = 5;
 constexpr float SideMargins = 40.0f;
-
-SavedWorksList* Saves()
-{
-    MainManager* root = MainManager::Instance();
-    return root ? root->GetSavedWorksList() : nullptr;
-}
 
 RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTransform*>(&component.GetTransform()); }
 }  // namespace
@@ -87,7 +81,7 @@ void NewMyWorksWindow::Update()
 void NewMyWorksWindow::Reinit()
 {
     m_saveIds.clear();
-    if (SavedWorksList* saves = Saves()) {
+    if (SavedWorksList* saves = AppRoot::SavedWorks()) {
         std::unordered_set<std::string> seen;
         for (const std::string& id : saves->GetSaves())
             if (seen.insert(id).second) m_saveIds.push_back(id);
@@ -213,7 +207,7 @@ void NewMyWorksWindow::OnRowImageClick(const std::string& saveId, MyWorkPreview*
     // DailyGame.ResetState(false) ends any daily mode here once the daily overlay exists.
     // The catalogue row the tap came from, whichever pool slot shows it.
     if (row) m_currentGroupIndex = row->Index();
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     std::shared_ptr<ISavedWorkData> work = saves ? saves->LoadById(saveId) : nullptr;
     if (work && work->GetImageInfo())
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->ImageSelected(*work->GetImageInfo());
@@ -231,8 +225,8 @@ void NewMyWorksWindow::OnRowImageClick(const std::string& saveId, MyWorkPreview*
 void NewMyWorksWindow::OnSheetAnswer(int answer, const std::string& saveId)
 {
     const auto result = static_cast<ActionSheetResult>(answer);
-    SavedWorksList* saves = Saves();
-    MainManager* root = MainManager::Instance();
+    SavedWorksList* saves = AppRoot::SavedWorks();
+    AppRoot* root = AppRoot::Instance();
     if (result == ActionSheetResult::New || result == ActionSheetResult::Continue) {
         std::shared_ptr<ISavedWorkData> work = saves ? saves->LoadById(saveId) : nullptr;
         if (!work || !work->GetImageInfo() || !root) {
@@ -267,7 +261,7 @@ void NewMyWorksWindow::OnSheetAnswer(int answer, const std::string& saveId)
             NewMyWorksWindow* window = self.Get();
             if (!window || !confirmed) return;
             if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->DeleteSuccess();
-            if (SavedWorksList* list = Saves()) list->Delete(saveId);
+            if (SavedWorksList* list = AppRoot::SavedWorks()) list->Delete(saveId);
             window->m_currentGroupIndex = -1;
             window->m_lock = false;
             window->Reinit();
