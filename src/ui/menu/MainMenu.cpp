@@ -28,6 +28,7 @@
 namespace {
 using namespace std::chrono;
 
+constexpr const char* MainMenuChild = "main_menu";   // the resident child WindowManager opens
 constexpr float FirstOpenWaitSeconds = 0.5f;
 // The tabs are shown anyway when no catalogue has come after this long (a
 // broken package): the user can still reach my works and the settings.
@@ -408,3 +409,10 @@ bool MainMenu::Close()
     SystemToolsWrapper::Minimize();
     return false;
 }
+
+MainMenu* WindowManager::OpenMainMenu()
+{
+    return dynamic_cast<MainMenu*>(OpenResident(MainMenuChild, m_mainMenu, "MainMenu"));
+}
+
+MainMenu* WindowManager::GetMainMenu() const { return dynamic_cast<MainMenu*>(m_mainMenu.Get()); }
