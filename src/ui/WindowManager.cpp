@@ -9,11 +9,11 @@
 #include "src/core/PrefabLoader.h"
 #include "src/ui/DailyArtWindow.h"
 #include "src/ui/SettingsWindow.h"
+#include "src/services/ActionSheetPanel.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/ui/kit/Popup.h"
-#include "src/ui/kit/panels/ActionSheetUI.h"
 
 #include <algorithm>
 #include <string_view>
@@ -229,7 +229,7 @@ void WindowManager::Update()
     // What floats over the windows answers the back key first, and alone: a
     // question or sheet left on screen while the window beneath went away
     // would still act on it when answered later.
-    if (ActionSheetUI* panel = ActionSheetWrapper::actionSheet.Get(); panel && panel->OnBackKey()) return;
+    if (ActionSheetPanel* panel = ActionSheetWrapper::actionSheet.Get(); panel && panel->OnBackKey()) return;
     if (Popup::CloseLatestShown()) return;
     if (BaseWindow* top = Top()) CloseMe(top);
 }
