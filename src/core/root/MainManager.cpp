@@ -23,6 +23,7 @@
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/services/AppDataServiceFacts.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
@@ -46,6 +47,7 @@ void MainManager::Awake()
 {
     s_instance = this;
     Register(*this);
+    AppDataServiceFacts::Install();
     GameObject::DontDestroyOnLoad(&GetGameObject());
     StartRoutine(InitializeCoroutine());
     m_secondsInGame = AppData::GetSecondsInGame();
