@@ -46,6 +46,7 @@ RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTran
 void NewLibraryWindow::Awake()
 {
     s_instance = this;
+    m_todayTileToken = GetNameScript::OnTodayTileBind.Subscribe([](bool hasClick) { UpdateDailyClick(hasClick); });
     if (DataManager::HasInstance()) {
         Handle<NewLibraryWindow> self = this;
         m_internetToken = DataManager::Instance()->OnInternetAppeared.Subscribe([self] {
@@ -58,6 +59,7 @@ void NewLibraryWindow::Awake()
 
 void NewLibraryWindow::OnDestroy()
 {
+    GetNameScript::OnTodayTileBind.Unsubscribe(m_todayTileToken);
     if (m_subscribedToInternet && DataManager::HasInstance())
         DataManager::Instance()->OnInternetAppeared.Unsubscribe(m_internetToken);
 }
