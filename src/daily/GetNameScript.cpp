@@ -1,5 +1,12 @@
 #include "src/daily/GetNameScript.h"
 
+#include "engine/core/Log.h"
+#include "src/core/PrefsStore.h"
+#include "src/daily/LevelProgressControl.h"
+#include "src/data/DataManager.h"
+#include "src/data/ImagesInfo.h"
+#include "src/ui/ImagePreview.h"
+
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -7,13 +14,6 @@
 #include <cstdio>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "src/core/PrefsStore.h"
-#include "src/daily/LevelProgressControl.h"
-#include "src/data/DataManager.h"
-#include "src/data/ImagesInfo.h"
-#include "src/ui/ImagePreview.h"
 
 namespace {
 using namespace std::chrono;

@@ -1,12 +1,12 @@
 #pragma once
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 class ImagePreview;
 class Material;

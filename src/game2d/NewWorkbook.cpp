@@ -1,7 +1,5 @@
 #include "src/game2d/NewWorkbook.h"
 
-#include <algorithm>
-
 #include "engine/core/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +17,8 @@
 #include "src/services/AudioManager.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/kit/UIExtents.h"
+
+#include <algorithm>
 
 namespace {
 constexpr const char* WorkbookChild = "workbook";   // the resident child WindowManager opens

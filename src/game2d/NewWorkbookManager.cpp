@@ -1,8 +1,5 @@
 #include "src/game2d/NewWorkbookManager.h"
 
-#include <chrono>
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -15,7 +12,6 @@
 #include "src/data/History.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
-#include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
 #include "src/game2d/CameraManager.h"
 #include "src/game2d/ColoringVideo.h"
 #include "src/game2d/CurrentColorModel.h"
@@ -27,6 +23,9 @@
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/ui/WindowManager.h"
+
+#include <chrono>
+#include <string>
 
 namespace {
 constexpr int TargetFramesPerSecond = 30;

@@ -1,7 +1,5 @@
 #include "src/ui/ImagePreview.h"
 
-#include <exception>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -16,6 +14,8 @@
 #include "src/services/AudioManager.h"
 #include "src/ui/WorkDrawing.h"
 #include "src/ui/kit/UIShaker.h"
+
+#include <exception>
 
 namespace {
 const Rect WholeTexture{0.0f, 0.0f, 1.0f, 1.0f};

@@ -1,8 +1,5 @@
 #include "src/ui/VerticalMyWorksWindow.h"
 
-#include <cstdlib>
-#include <unordered_set>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
@@ -14,6 +11,9 @@
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/ui/MyWorkPreview.h"
+
+#include <cstdlib>
+#include <unordered_set>
 
 void VerticalMyWorksWindow::Init()
 {

@@ -7,12 +7,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/PrefabLoader.h"
-#include "src/ui/DailyArtWindow.h"
-#include "src/ui/SettingsWindow.h"
 #include "src/services/ActionSheetPanel.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/ui/DailyArtWindow.h"
+#include "src/ui/SettingsWindow.h"
 #include "src/ui/kit/Popup.h"
 
 #include <algorithm>

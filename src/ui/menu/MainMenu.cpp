@@ -1,8 +1,5 @@
 #include "src/ui/menu/MainMenu.h"
 
-#include <chrono>
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,10 +17,12 @@
 #include "src/ui/ImagePreview.h"
 #include "src/ui/LibraryTabButton.h"
 #include "src/ui/SettingsWindow.h"
-#include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
 #include "src/ui/menu/NewLibraryWindow.h"
 #include "src/ui/menu/NewMyWorksWindow.h"
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 using namespace std::chrono;

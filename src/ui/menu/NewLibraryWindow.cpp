@@ -1,9 +1,5 @@
 #include "src/ui/menu/NewLibraryWindow.h"
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -27,6 +23,10 @@
 #include "src/ui/GroupOfPreviews.h"
 #include "src/ui/ImagePreview.h"
 #include "src/ui/menu/MainMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 namespace {
 constexpr int RowsBefore = 4;

@@ -1,9 +1,5 @@
 #include "src/ui/menu/NewMyWorksWindow.h"
 
-#include <algorithm>
-#include <cmath>
-#include <unordered_set>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
@@ -19,9 +15,12 @@
 #include "src/ui/BigPreview.h"
 #include "src/ui/GroupOfMyWorks.h"
 #include "src/ui/MyWorkPreview.h"
-#include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
 #include "src/ui/menu/MainMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
 
 namespace {
 constexpr int RowsBefore = 4;
