@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -23,6 +22,7 @@
 #include "src/ui/GroupOfPreviews.h"
 #include "src/ui/ImagePreview.h"
 #include "src/ui/menu/MainMenu.h"
+#include "src/ui/menu/RowPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,29 +92,13 @@ void NewLibraryWindow::Init(const ImagesInfo& imagesInfo)
     RectTransform* content = m_groupOfPreviewsParent.Get();
     if (content) content->SetSizeDelta({contentWidth, ContentHeight()});
 
-    if (m_imageGroups.empty() && content) {
-        for (int i = 0; i < PoolRows; ++i) {
-            GameObject* made = Templates::Instantiate(m_groupOfPreviewsPrefab, content);
-            GroupOfPreviews* row = made ? made->GetComponent<GroupOfPreviews>() : nullptr;
-            if (!row) {
-                Log::Error("ui: the library row template \"" + m_groupOfPreviewsPrefab + "\" has no row; the grid stays empty");
-                if (made) Object::DestroyImmediate(made);
-                break;
-            }
-            Handle<NewLibraryWindow> self = this;
-            row->OnImageClick.Subscribe([self](const ImageInfo& info, ImagePreview* tile, GroupOfPreviews* clicked) {
-                if (NewLibraryWindow* window = self.Get()) window->OnRowImageClick(info, tile, clicked);
-            });
-            row->SetIndex(-1);
-            m_imageGroups.emplace_back(row);
-        }
-    }
-    for (const Handle<GroupOfPreviews>& group : m_imageGroups) {
-        if (RectTransform* rect = group ? RectOf(*group.Get()) : nullptr) {
-            rect->SetLocalScale({1.0f, 1.0f, 1.0f});
-            rect->SetSizeDelta({contentWidth, m_previewSize});
-        }
-    }
+    Handle<NewLibraryWindow> self = this;
+    RowPool::Make(m_imageGroups, PoolRows, m_groupOfPreviewsPrefab, content, "library", [self](GroupOfPreviews& row) {
+        row.OnImageClick.Subscribe([self](const ImageInfo& info, ImagePreview* tile, GroupOfPreviews* clicked) {
+            if (NewLibraryWindow* window = self.Get()) window->OnRowImageClick(info, tile, clicked);
+        });
+    });
+    RowPool::Resize(m_imageGroups, {contentWidth, m_previewSize});
 
     int row = 0;
     const std::optional<std::string>& lastOpened = MainMenu::ImageId;
@@ -163,12 +147,7 @@ Routine NewLibraryWindow::ShowGroupIndexCoroutine(int row, bool force)
 
 void NewLibraryWindow::Update()
 {
-    if (GameObject* plane = m_blockPlane.Get()) {
-        const ScrollRect* scroll = m_scrollRect.Get();
-        const float speed = scroll ? scroll->GetVelocity().y : 0.0f;
-        const bool fast = speed > FastScrollUnitsPerSecond || speed < -FastScrollUnitsPerSecond;
-        if (plane->IsActiveSelf() != fast) plane->SetActive(fast);
-    }
+    RowPool::BlockWhileFast(m_blockPlane.Get(), m_scrollRect.Get(), FastScrollUnitsPerSecond);
     if (m_needShowGroupIndex) {
         m_needShowGroupIndex = false;
         ShowGroupIndex(m_pendingShowIndex, true);
@@ -212,26 +191,18 @@ void NewLibraryWindow::OnSelectIndexHandler(int index, bool force)
     if (inside && !force && (m_lock || index == m_currentGroupIndex)) return;
     try {
         const int previous = m_currentGroupIndex;
-        std::vector<GroupOfPreviews*> reuse;
-        for (const Handle<GroupOfPreviews>& group : m_imageGroups)
-            if (GroupOfPreviews* row = group.Get()) reuse.push_back(row);
-        std::stable_sort(reuse.begin(), reuse.end(),
-                         [](const GroupOfPreviews* a, const GroupOfPreviews* b) { return a->Index() < b->Index(); });
+        std::vector<GroupOfPreviews*> reuse = RowPool::ByIndex(m_imageGroups);
         m_currentGroupIndex = index;
         for (int r = index - RowsBefore; r <= index + RowsAfter; ++r) {
             if (r < 0 || r >= m_pairsCount) continue;
-            const auto shown = std::find_if(reuse.begin(), reuse.end(), [r](const GroupOfPreviews* g) { return g->Index() == r; });
-            if (shown != reuse.end()) {
-                if (force) RefillRow(**shown, r);
-                reuse.erase(shown);
+            if (GroupOfPreviews* shown = RowPool::TakeShowing(reuse, r)) {
+                if (force) RefillRow(*shown, r);
                 continue;
             }
-            if (reuse.empty()) break;
-            const auto taken = previous < index ? reuse.begin() : std::prev(reuse.end());
-            GroupOfPreviews& row = **taken;
-            reuse.erase(taken);
-            RefillRow(row, r);
-            PlaceRow(row, r);
+            GroupOfPreviews* row = RowPool::TakeFree(reuse, previous < index);
+            if (!row) break;
+            RefillRow(*row, r);
+            PlaceRow(*row, r);
         }
         // A forced refill follows a new catalogue: rows left outside the
         // window may show pictures that have moved, so they start over empty.
