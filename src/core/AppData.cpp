@@ -1,14 +1,12 @@
 #include "src/core/AppData.h"
 
-#include <charconv>
-#include <exception>
-
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "src/core/PrefsStore.h"
 #include "src/core/StoredCounter.h"
-#include "src/services/OruPluginWrapper.h"
-#include "src/services/SystemToolsWrapper.h"
+
+#include <charconv>
+#include <exception>
 
 namespace {
 constexpr int MaxRateUsShows = 2;
@@ -58,7 +56,8 @@ void AppData::Init()
 void AppData::TrackLaunchDays()
 {
     using namespace std::chrono;
-    const seconds sinceInstall = DateTime::LocalNow().Date() - SystemToolsWrapper::GetInstallDate();
+    const DateTime installDate = s_facts.installDate ? s_facts.installDate() : DateTime::LocalNow();
+    const seconds sinceInstall = DateTime::LocalNow().Date() - installDate;
     const seconds oneDay = hours(24);
     if (sinceInstall == oneDay || sinceInstall == 2 * oneDay) {
         SetLaunchNextDay(true);
@@ -81,9 +80,7 @@ void AppData::CheckSessionEvents()
     }
     const DateTime today = DateTime::LocalNow().Date();
     if (PrefsStore::Exists(SessionTrackedKey) && GetLastDayTracked() >= today) return;
-    if (OruPluginWrapper::GetAbTestGroup() != ABTestGroup::Undefined &&
-        OruPluginWrapper::GetBannerStrategy() != BannerStrategy::Undefined)
-        SetLastDayTracked(today);
+    if (s_facts.advertisingAnswered && s_facts.advertisingAnswered()) SetLastDayTracked(today);
 }
 
 void AppData::AddNewRateUsView()

@@ -1,8 +1,10 @@
 #pragma once
-#include <string>
-#include <vector>
-
+#include "src/core/AppDataFacts.h"
 #include "src/core/DateText.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 // The app's small stored state: one typed accessor per key of the settings
 // store, first-run defaults and launch counting (Init), the day bookkeeping
@@ -45,6 +47,9 @@ public:
     static void AddNewRateUsView();
 
     static inline bool Inited = false;
+
+    // What the day bookkeeping reads from the platform services.
+    static void SetFacts(AppDataFacts facts) { s_facts = std::move(facts); }
 
     // Install identifier: a new GUID, stored by the first read that finds none.
     static std::string GetUid();
@@ -98,4 +103,6 @@ public:
 
 private:
     static void TrackLaunchDays();
+
+    static inline AppDataFacts s_facts;
 };

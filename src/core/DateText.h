@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Clock.h"
+
 #include <chrono>
 #include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/core/Clock.h"
 
 // A wall-clock date and time to the whole second, wide enough for the
 // minimum date (1 January of year 1, 00:00:00) that stands for "never".

@@ -1,8 +1,8 @@
 #include "src/core/DeepLinkWrapper.h"
 
-#include <cctype>
-
 #include "engine/core/Log.h"
+
+#include <cctype>
 
 namespace {
 constexpr const char* AppHost = "main";

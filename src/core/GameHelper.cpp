@@ -1,11 +1,11 @@
 #include "src/core/GameHelper.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "engine/render/Texture2D.h"
 
 std::shared_ptr<Texture2D> GameHelper::Rotate(const Texture2D& texture, bool clockwise)
 {

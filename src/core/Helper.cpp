@@ -1,9 +1,9 @@
 #include "src/core/Helper.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <string>
-
-#include "engine/core/Log.h"
 
 namespace {
 bool FitsGrid(const std::vector<std::int16_t>& grid, int width, int height, const char* operation)

@@ -1,10 +1,10 @@
 #include "src/core/MySystemInfo.h"
 
-#include <cmath>
-
 #include "engine/device/Device.h"
 #include "engine/device/ScreenInfo.h"
 #include "src/core/ScreenDensity.h"
+
+#include <cmath>
 
 namespace {
 constexpr float TabletDiagonalInches = 6.5f;

@@ -1,12 +1,12 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+
+#include <string>
+#include <vector>
 
 class Transform;
 

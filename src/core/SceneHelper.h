@@ -1,9 +1,9 @@
 #pragma once
-#include <optional>
-#include <string>
-
 #include "engine/routine/Routine.h"
 #include "src/core/SceneSingleton.h"
+
+#include <optional>
+#include <string>
 
 // A scene object that runs routines for classes that are not components
 // (navigation, for one). Its routines end with the scene it belongs to.

@@ -1,12 +1,12 @@
 #pragma once
-#include <optional>
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "src/core/TypeName.h"
+
+#include <optional>
+#include <string>
 
 // Base of the game's single-instance scene components. Instance never answers
 // empty: it hands out the live instance, else the first active component of

@@ -1,9 +1,9 @@
 #include "src/core/ScreenDensity.h"
 
-#include <cmath>
-
 #include "engine/device/Device.h"
 #include "engine/device/ScreenInfo.h"
+
+#include <cmath>
 
 float ScreenDensity::DotsPerInch()
 {

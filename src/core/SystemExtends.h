@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Event.h"
+
 #include <cstddef>
 #include <functional>
 #include <random>
 #include <utility>
 #include <vector>
-
-#include "engine/core/Event.h"
 
 // Callback and list helpers used all over the game.
 class SystemExtends {

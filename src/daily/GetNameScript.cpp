@@ -1,5 +1,12 @@
 #include "src/daily/GetNameScript.h"
 
+#include "engine/core/Log.h"
+#include "src/core/PrefsStore.h"
+#include "src/daily/LevelProgressControl.h"
+#include "src/data/DataManager.h"
+#include "src/data/ImagesInfo.h"
+#include "src/ui/ImagePreview.h"
+
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -7,14 +14,6 @@
 #include <cstdio>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "src/core/PrefsStore.h"
-#include "src/daily/LevelProgressControl.h"
-#include "src/data/DataManager.h"
-#include "src/data/ImagesInfo.h"
-#include "src/ui/ImagePreview.h"
-#include "src/ui/menu/NewLibraryWindow.h"
 
 namespace {
 using namespace std::chrono;
@@ -256,7 +255,7 @@ void GetNameScript::ResetTodayPersonalBest()
 
 void GetNameScript::GetTodayArt(ImagePreview* image, std::shared_ptr<Material> /*grayMaterial*/)
 {
-    NewLibraryWindow::UpdateDailyClick(false);
+    OnTodayTileBind.Invoke(false);
     if (!image) return;
     const std::string identity = GetDailyIdentity(0);
     if (!DailyDataExists(identity)) return;
@@ -270,6 +269,6 @@ void GetNameScript::GetTodayArt(ImagePreview* image, std::shared_ptr<Material> /
         preview->SetDailyIdentity(identity);
         preview->Init(catalogue.Images()[static_cast<std::size_t>(index)]);
         preview->LoadIcon();
-        NewLibraryWindow::UpdateDailyClick(true);
+        OnTodayTileBind.Invoke(true);
     });
 }

@@ -1,11 +1,12 @@
 #pragma once
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "engine/core/Clock.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
 
 class ImagePreview;
 class Material;
@@ -90,6 +91,10 @@ public:
     // fetched, and binds the tile's tap to the library; until then the tile
     // stays unbound. grayMaterial is not used by the tile.
     static void GetTodayArt(ImagePreview* image, std::shared_ptr<Material> grayMaterial);
+    // GetTodayArt's word to the library on the tile's tap: false to unbind it
+    // before the tile is filled, true to bind it once the tile shows today's
+    // picture. Raised inside the call; with no library listening nothing binds.
+    static inline Event<bool> OnTodayTileBind;
 
 protected:
     void Awake() override;

@@ -1,10 +1,5 @@
 #include "src/daily/LevelProgressControl.h"
 
-#include <algorithm>
-#include <charconv>
-#include <optional>
-#include <string_view>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -15,6 +10,11 @@
 #include "src/daily/GetNameScript.h"
 #include "src/daily/PlayerData.h"
 #include "src/data/Serializer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
 
 namespace {
 constexpr std::int64_t TicksPerSecond = 10'000'000;

@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
 
 // The daily puzzle's state between scenes: which day is being played, that
 // day's identity and today's best time. It also keeps a pack-and-level

@@ -1,9 +1,9 @@
 #include "src/daily/PlayerData.h"
 
-#include <cstddef>
-
 #include "src/data/RecordReader.h"
 #include "src/data/RecordWriter.h"
+
+#include <cstddef>
 
 namespace {
 void WriteInts(RecordWriter& writer, const std::vector<std::int32_t>& values)

@@ -1,7 +1,5 @@
 #include "src/game2d/NewWorkbook.h"
 
-#include <algorithm>
-
 #include "engine/core/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,9 +15,14 @@
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
+#include "src/ui/WindowManager.h"
 #include "src/ui/kit/UIExtents.h"
 
+#include <algorithm>
+
 namespace {
+constexpr const char* WorkbookChild = "workbook";   // the resident child WindowManager opens
+
 // The bars wait this long before they slide in, so the first frames of the
 // picture (its layers being set up) happen behind the cover.
 constexpr float OpeningDelaySeconds = 0.1f;
@@ -219,4 +222,9 @@ void NewWorkbook::CloseCompletedPlateButtonClick()
     if (AdsWrapper* ads = AdsWrapper::Instance()) ads->ShowInterOrRate("end_level");
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayClick();
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->BackButtonClicked();
+}
+
+NewWorkbook* WindowManager::OpenWorkbook()
+{
+    return dynamic_cast<NewWorkbook*>(OpenResident(WorkbookChild, m_workbook, "NewWorkbook"));
 }

@@ -1,20 +1,17 @@
 #include "src/game2d/NewWorkbookManager.h"
 
-#include <chrono>
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "src/core/AppData.h"
-#include "src/core/root/MainManager.h"
+#include "src/core/navigation/AppRoot.h"
+#include "src/core/navigation/MainMenuReturn.h"
 #include "src/data/DataManager.h"
 #include "src/data/History.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
-#include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
 #include "src/game2d/CameraManager.h"
 #include "src/game2d/ColoringVideo.h"
 #include "src/game2d/CurrentColorModel.h"
@@ -26,7 +23,9 @@
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/ui/WindowManager.h"
-#include "src/ui/menu/MainMenu.h"
+
+#include <chrono>
+#include <string>
 
 namespace {
 constexpr int TargetFramesPerSecond = 30;
@@ -194,8 +193,7 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force)
     if (numberColoring) preview = numberColoring->GetRes();
     if (!preview) return m_savedWorkData;
 
-    MainManager* root = MainManager::Instance();
-    SavedWorksList* store = root ? root->GetSavedWorksList() : nullptr;
+    SavedWorksList* store = AppRoot::SavedWorks();
     if (!store) {
         Log::Error("game2d: no saved-works store; the work on \"" + m_imageInfo.IdText() + "\" is not saved");
         return m_savedWorkData;
@@ -218,8 +216,8 @@ void NewWorkbookManager::ReturnToLibrary()
 {
     if (m_leaving) return;
     m_leaving = true;
-    if (MainManager* root = MainManager::Instance())
-        root->StartLibrary(MainMenu::LastPage);
+    if (AppRoot* root = AppRoot::Instance())
+        root->StartLibrary(MainMenuReturn::LastPage);
     else
         Log::Error("game2d: no application root to go back to the menu with; the 2D scene stays");
 }

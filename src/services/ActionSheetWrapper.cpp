@@ -1,7 +1,7 @@
 #include "src/services/ActionSheetWrapper.h"
 
 #include "engine/core/Log.h"
-#include "src/ui/kit/panels/ActionSheetUI.h"
+#include "src/services/ActionSheetPanel.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
 #include <array>
@@ -18,7 +18,7 @@ struct Entry {
 template <std::size_t N>
 void Show(const char* sheetName, const std::array<Entry, N>& entries, ActionSheetWrapper::Callback callback)
 {
-    ActionSheetUI* panel = ActionSheetWrapper::actionSheet.Get();
+    ActionSheetPanel* panel = ActionSheetWrapper::actionSheet.Get();
     if (!panel) {
         // Callers hold their lists locked until the answer: without a panel,
         // answering Cancel at once keeps them usable.

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class ActionSheetUI;
+class ActionSheetPanel;
 
 // The picture and work action sheets, shown on the app's own panel with
 // localised titles. Each answers its callback once, with the choice.
@@ -13,7 +13,7 @@ public:
     using Callback = std::function<void(ActionSheetResult)>;
 
     // The panel; it registers itself here when it is created.
-    static inline Handle<ActionSheetUI> actionSheet;
+    static inline Handle<ActionSheetPanel> actionSheet;
 
     // "continue", "new", "delete", "cancel".
     static void ShowSavedWorkActionSheet(Callback callback);

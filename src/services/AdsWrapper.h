@@ -1,13 +1,13 @@
 #pragma once
-#include <cstdint>
-#include <functional>
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "src/services/AdvertisingTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
 
 // The advertising facade the screens call. The app shows no advertising:
 // every request is answered with no advertisement, and the banner state never

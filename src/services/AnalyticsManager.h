@@ -1,13 +1,13 @@
 #pragma once
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "src/core/DateText.h"
 #include "src/core/ImageOpenType.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class AnalyticsPlatform;
 class ImageInfo;

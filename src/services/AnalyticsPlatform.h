@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Component.h"
+#include "src/services/AnalyticsEvents.h"
+
 #include <any>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "src/services/AnalyticsEvents.h"
 
 using AnalyticsParameters = std::map<std::string, std::any>;
 

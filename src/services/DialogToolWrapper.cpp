@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "src/core/AppData.h"
+#include "src/services/ActionSheetPanel.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/RateUsTool.h"
-#include "src/ui/kit/panels/ActionSheetUI.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
 #include <string>
@@ -14,9 +14,9 @@
 namespace {
 std::string Localised(std::string_view key) { return LocalizationManager::Instance().GetString(key); }
 
-ActionSheetUI* Panel(const char* dialogName)
+ActionSheetPanel* Panel(const char* dialogName)
 {
-    ActionSheetUI* panel = ActionSheetWrapper::actionSheet.Get();
+    ActionSheetPanel* panel = ActionSheetWrapper::actionSheet.Get();
     if (!panel) Log::Error(std::string("services: no action sheet panel for the ") + dialogName + " dialog; it is not shown");
     return panel;
 }
@@ -40,13 +40,13 @@ void OnRateUsAnswer(int index)
 
 void DialogToolWrapper::ShowNoInternetDialog()
 {
-    if (ActionSheetUI* panel = Panel("no-internet")) panel->ShowOneButtonDialog(Localised(""), Localised("connectionerror"), Localised("ok"));
+    if (ActionSheetPanel* panel = Panel("no-internet")) panel->ShowOneButtonDialog(Localised(""), Localised("connectionerror"), Localised("ok"));
 }
 
 void DialogToolWrapper::ShowDeleteDialog(std::function<void(bool)> callback)
 {
     DeleteDialogCloseHandler = std::move(callback);
-    ActionSheetUI* panel = Panel("delete");
+    ActionSheetPanel* panel = Panel("delete");
     if (!panel) {
         OnDeleteAnswer(0);   // nothing is deleted without the user's yes
         return;
@@ -58,7 +58,7 @@ void DialogToolWrapper::ShowRateUsDialog(std::function<void()> closeHandler)
 {
     AppData::AddNewRateUsView();
     RateUsDialogCloseHandler = std::move(closeHandler);
-    ActionSheetUI* panel = Panel("rate-us");
+    ActionSheetPanel* panel = Panel("rate-us");
     if (!panel) {
         OnRateUsAnswer(0);
         return;
@@ -70,6 +70,6 @@ void DialogToolWrapper::ShowRateUsDialog(std::function<void()> closeHandler)
 void DialogToolWrapper::ShowLoginToFbDialog(std::function<void()> onFacebookLogin)
 {
     OnFacebookLogin = std::move(onFacebookLogin);
-    if (ActionSheetUI* panel = Panel("sign-in"))
+    if (ActionSheetPanel* panel = Panel("sign-in"))
         panel->Show2ButtonsDialog(Localised(""), Localised("login_to_fb_text"), Localised("cancel"), Localised("ok"), [](int) {});
 }

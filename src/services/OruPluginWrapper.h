@@ -1,13 +1,13 @@
 #pragma once
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "src/services/AdvertisingTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
 // The advertising plug-in's wrapper. No advertising network is behind it: it
 // shows nothing and gives fixed answers, on which its callers' branches depend

@@ -1,8 +1,8 @@
 #include "src/services/PlatformElement.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
+
+#include <algorithm>
 
 void PlatformElement::Awake()
 {

@@ -1,7 +1,7 @@
 #pragma once
-#include <string>
-
 #include "src/core/DateText.h"
+
+#include <string>
 
 // Device facilities behind plain calls.
 class SystemToolsWrapper {

@@ -1,7 +1,5 @@
 #include "src/ui/BigPreview.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -10,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/ui/WorkDrawing.h"
+
+#include <algorithm>
 
 namespace {
 constexpr float MaxStepSeconds = 0.05f;

@@ -1,9 +1,9 @@
 #pragma once
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "src/ui/BaseWindow.h"
+
+#include <string>
 
 class Text;
 

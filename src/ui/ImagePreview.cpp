@@ -1,7 +1,5 @@
 #include "src/ui/ImagePreview.h"
 
-#include <exception>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -9,7 +7,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/core/root/MainManager.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/data/DataManager.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
@@ -17,14 +15,10 @@
 #include "src/ui/WorkDrawing.h"
 #include "src/ui/kit/UIShaker.h"
 
+#include <exception>
+
 namespace {
 const Rect WholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
-
-SavedWorksList* Saves()
-{
-    MainManager* root = MainManager::Instance();
-    return root ? root->GetSavedWorksList() : nullptr;
-}
 }  // namespace
 
 void ImagePreview::Awake()
@@ -92,7 +86,7 @@ void ImagePreview::LoadIcon()
     m_loadIcon = true;
     m_iconFailed = false;
     SetShown(m_imageWaiter, true);
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     m_saveId = saves ? saves->LastSaveOfImageId(m_imageInfo->IdText()) : std::nullopt;
     const std::uint64_t request = ++m_request;
     Handle<ImagePreview> self = this;
@@ -158,7 +152,7 @@ void ImagePreview::ShowWithoutProgress()
 
 Routine ImagePreview::SavedProgressCoroutine(std::string saveId)
 {
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     std::shared_ptr<ISavedWorkData> work = saves ? saves->LoadById(saveId) : nullptr;
     if (!work) {
         // An index entry without a readable record is no saved work.

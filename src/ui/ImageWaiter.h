@@ -1,8 +1,8 @@
 #pragma once
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+#include <vector>
 
 class Transform;
 

@@ -1,9 +1,9 @@
 #include "src/ui/ImageWaiterNew.h"
 
-#include <algorithm>
-
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+
+#include <algorithm>
 
 namespace {
 constexpr float MaxStepSeconds = 0.05f;

@@ -1,11 +1,11 @@
 #include "src/ui/LockitInfo.h"
 
+#include "engine/core/Log.h"
+#include "src/ui/localisation/LocalizationManager.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
-
-#include "engine/core/Log.h"
-#include "src/ui/localisation/LocalizationManager.h"
 
 namespace {
 constexpr const char* KeyName = "key";

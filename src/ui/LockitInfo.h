@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Component.h"
+#include "src/ui/localisation/DeviceLanguage.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "src/ui/localisation/DeviceLanguage.h"
 
 // An older localisation table that the game no longer creates: entries of
 // named values, where "key" names the entry, "id" is skipped and every other

@@ -6,20 +6,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "src/core/root/MainManager.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/data/DataManager.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/services/AudioManager.h"
 #include "src/ui/WorkDrawing.h"
-
-namespace {
-SavedWorksList* Saves()
-{
-    MainManager* root = MainManager::Instance();
-    return root ? root->GetSavedWorksList() : nullptr;
-}
-}  // namespace
 
 void MyWorkPreview::Awake()
 {
@@ -61,7 +53,7 @@ void MyWorkPreview::Init(const std::string& saveId)
     ++m_request;
     m_loading = false;
 
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     m_swd = saves ? saves->LoadById(saveId) : nullptr;
     if (m_swd && m_swd->GetImageInfo()) {
         SetShown(m_completedTick, m_swd->IsCompleted());

@@ -1,10 +1,10 @@
 #include "src/ui/Switcher.h"
 
-#include <algorithm>
-
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace {
 constexpr float MaxStepSeconds = 0.05f;

@@ -1,32 +1,24 @@
 #include "src/ui/VerticalMyWorksWindow.h"
 
-#include <cstdlib>
-#include <unordered_set>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/MainMenuPage.h"
-#include "src/core/root/MainManager.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/ui/MyWorkPreview.h"
 
-namespace {
-SavedWorksList* Saves()
-{
-    MainManager* root = MainManager::Instance();
-    return root ? root->GetSavedWorksList() : nullptr;
-}
-}  // namespace
+#include <cstdlib>
+#include <unordered_set>
 
 void VerticalMyWorksWindow::Init()
 {
     m_saveIds.clear();
-    if (SavedWorksList* saves = Saves()) {
+    if (SavedWorksList* saves = AppRoot::SavedWorks()) {
         std::unordered_set<std::string> seen;
         for (const std::string& id : saves->GetSaves())
             if (seen.insert(id).second) m_saveIds.push_back(id);
@@ -85,13 +77,13 @@ void VerticalMyWorksWindow::OnTileClick(const std::string& saveId)
     ActionSheetWrapper::ShowSavedWorkActionSheet([self, saveId](ActionSheetResult result) {
         VerticalMyWorksWindow* window = self.Get();
         if (!window) return;
-        SavedWorksList* saves = Saves();
+        SavedWorksList* saves = AppRoot::SavedWorks();
         std::shared_ptr<ISavedWorkData> work = saves ? saves->LoadById(saveId) : nullptr;
         switch (result) {
         case ActionSheetResult::New:
             window->m_lock = false;
-            if (work && work->GetImageInfo() && MainManager::Instance())
-                MainManager::Instance()->StartWorkbook(*work->GetImageInfo(), ImageOpenType::Reopened, MainMenuPage::MyWorks, {});
+            if (work && work->GetImageInfo() && AppRoot::Instance())
+                AppRoot::Instance()->StartWorkbook(*work->GetImageInfo(), ImageOpenType::Reopened, MainMenuPage::MyWorks, {});
             return;
         case ActionSheetResult::Continue:
             // The list stays locked and keeps only this work's icon.
@@ -103,7 +95,7 @@ void VerticalMyWorksWindow::OnTileClick(const std::string& saveId)
             DialogToolWrapper::ShowDeleteDialog([self, saveId](bool confirmed) {
                 VerticalMyWorksWindow* list = self.Get();
                 if (!list || !confirmed) return;
-                if (SavedWorksList* store = Saves()) store->Delete(saveId);
+                if (SavedWorksList* store = AppRoot::SavedWorks()) store->Delete(saveId);
                 list->Init();
             });
             return;

@@ -7,21 +7,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/PrefabLoader.h"
-#include "src/game2d/NewWorkbook.h"
-#include "src/ui/DailyArtWindow.h"
-#include "src/ui/SettingsWindow.h"
+#include "src/services/ActionSheetPanel.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/ui/DailyArtWindow.h"
+#include "src/ui/SettingsWindow.h"
 #include "src/ui/kit/Popup.h"
-#include "src/ui/kit/panels/ActionSheetUI.h"
-#include "src/ui/menu/MainMenu.h"
 
 #include <algorithm>
 #include <string_view>
 
 namespace {
-constexpr const char* MainMenuChild = "main_menu";
 constexpr const char* WorkbookChild = "workbook";
 constexpr const char* DailyArtTemplate = "daily_art";
 constexpr const char* TutorialTemplate = "tutorial_window_3d";
@@ -74,11 +71,6 @@ bool WindowManager::BannerEnabled() const
 {
     const BaseWindow* top = Top();
     return top && top->EnableBanner();
-}
-
-MainMenu* WindowManager::GetMainMenu() const
-{
-    return dynamic_cast<MainMenu*>(m_mainMenu.Get());
 }
 
 void WindowManager::NotifyOpenedWindowsCountChanged()
@@ -153,16 +145,6 @@ BaseWindow* WindowManager::OpenFromTemplate(const std::string& templateName, Han
     WarnNotBuilt(windowClass, templateName);
     Push(*window, true);
     return window;
-}
-
-MainMenu* WindowManager::OpenMainMenu()
-{
-    return dynamic_cast<MainMenu*>(OpenResident(MainMenuChild, m_mainMenu, "MainMenu"));
-}
-
-NewWorkbook* WindowManager::OpenWorkbook()
-{
-    return dynamic_cast<NewWorkbook*>(OpenResident(WorkbookChild, m_workbook, "NewWorkbook"));
 }
 
 void WindowManager::SetCanvas(Canvas* canvas) { m_canvas = canvas; }
@@ -247,7 +229,7 @@ void WindowManager::Update()
     // What floats over the windows answers the back key first, and alone: a
     // question or sheet left on screen while the window beneath went away
     // would still act on it when answered later.
-    if (ActionSheetUI* panel = ActionSheetWrapper::actionSheet.Get(); panel && panel->OnBackKey()) return;
+    if (ActionSheetPanel* panel = ActionSheetWrapper::actionSheet.Get(); panel && panel->OnBackKey()) return;
     if (Popup::CloseLatestShown()) return;
     if (BaseWindow* top = Top()) CloseMe(top);
 }

@@ -28,6 +28,11 @@ class TutorialWindow;
 // Windows whose classes the game does not have yet still open from their
 // template or resident child, as plain windows on the stack, and the operation
 // answers null, so callers cannot initialise them yet.
+//
+// The opener of a window on a floor above ui/ is defined in that window's own
+// .cpp (OpenMainMenu and GetMainMenu in MainMenu.cpp, OpenWorkbook in
+// NewWorkbook.cpp): this file names those classes only to declare what the
+// openers answer, and whoever uses an answer includes the window's header.
 class WindowManager : public Component {
 public:
     // The manager of the current scene; null when there is none.

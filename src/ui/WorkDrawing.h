@@ -1,7 +1,7 @@
 #pragma once
-#include <memory>
-
 #include "engine/core/Math.h"
+
+#include <memory>
 
 class ISavedWorkData;
 class Material;

@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "src/core/SceneType.h"
+
+#include <memory>
 
 class NavigationArgs;
 

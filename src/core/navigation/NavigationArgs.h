@@ -1,12 +1,12 @@
 #pragma once
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "src/core/ImageOpenType.h"
 #include "src/core/MainMenuPage.h"
 #include "src/core/SceneType.h"
 #include "src/data/ImageInfo.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 class CashImage3D;
 class SavedWorkData;

@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "src/core/SceneType.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 class BaseScene;
 class NavigationArgs;

@@ -1,7 +1,5 @@
 #include "src/core/root/MainManager.h"
 
-#include <exception>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -19,16 +17,17 @@
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorkData3D.h"
 #include "src/data/SavedWorksList.h"
-#include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/services/AppDataServiceFacts.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
-#include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
 #include "src/ui/localisation/LocalizationManager.h"
 #include "src/ui/menu/MainMenu.h"
+
+#include <exception>
 
 namespace {
 constexpr const char* LibrarySceneName = "LibraryScene";
@@ -45,6 +44,8 @@ MainManager::~MainManager() = default;
 void MainManager::Awake()
 {
     s_instance = this;
+    Register(*this);
+    AppDataServiceFacts::Install();
     GameObject::DontDestroyOnLoad(&GetGameObject());
     StartRoutine(InitializeCoroutine());
     m_secondsInGame = AppData::GetSecondsInGame();

@@ -1,14 +1,15 @@
 #pragma once
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "src/core/ImageOpenType.h"
 #include "src/core/MainMenuPage.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/data/ImageInfo.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 class EventSystem;
 class FilterManager;
@@ -21,7 +22,8 @@ class SavedWorksList;
 // per frame, owns the saved-works store, hands out the filter manager and the
 // filtered-export renderer set on its object, opens pictures and goes back to
 // the library, counts play time, and answers pause, resume and low memory.
-class MainManager : public Component {
+// The floors below it see it as their AppRoot.
+class MainManager : public Component, public AppRoot {
 public:
     MainManager();
     ~MainManager() override;
@@ -30,17 +32,17 @@ public:
     static MainManager* Instance() { return s_instance.Get(); }
 
     // Null before start-up step 2.
-    SavedWorksList* GetSavedWorksList() const { return m_savedWorksList.get(); }
+    SavedWorksList* GetSavedWorksList() const override { return m_savedWorksList.get(); }
     FilterManager* GetFilterManager() const { return m_filterManager.Get(); }
     FreeImageSaver* GetFreeImageSaver() const { return m_freeImageSaver.Get(); }
 
     // Opens a catalogue picture or photo page; the return page travels with it.
     void StartWorkbook(const ImageInfo& imageInfo, ImageOpenType imageOpenType, MainMenuPage page,
-                       std::function<void()> badHandler);
+                       std::function<void()> badHandler) override;
     // Continues a saved work; the caller has already noted where to return.
     void StartWorkbook(std::shared_ptr<ISavedWorkData> savedWorkData, ImageOpenType imageOpenType,
-                       std::function<void()> badHandler);
-    void StartLibrary(MainMenuPage page);
+                       std::function<void()> badHandler) override;
+    void StartLibrary(MainMenuPage page) override;
     void OnLowMemoryMessage(const std::string& message);
 
     // Set on the root object by the first scene.

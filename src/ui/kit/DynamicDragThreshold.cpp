@@ -2,11 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
-#include "src/services/ScreenToolWrapper.h"
+#include "src/core/ScreenDensity.h"
 
 void DynamicDragThreshold::Awake()
 {
     EventSystem* events = GetComponent<EventSystem>();
     if (!events) return;
-    events->SetPixelDragThreshold(static_cast<int>(static_cast<float>(events->GetPixelDragThreshold()) * ScreenToolWrapper::Density()));
+    // ScreenDensity::Scale is the density ScreenToolWrapper::Density reports.
+    events->SetPixelDragThreshold(static_cast<int>(static_cast<float>(events->GetPixelDragThreshold()) * ScreenDensity::Scale()));
 }

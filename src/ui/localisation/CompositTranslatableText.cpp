@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "src/ui/localisation/CompositeFormat.h"
 #include "src/ui/kit/BestFit.h"
+#include "src/ui/localisation/CompositeFormat.h"
 #include "src/ui/localisation/LocalizationManager.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/Component.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
 
 class Text;
 

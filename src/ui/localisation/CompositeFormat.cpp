@@ -1,9 +1,10 @@
 #include "src/ui/localisation/CompositeFormat.h"
 
-#include <cctype>
-#include <cstdint>
 #include <locale.h>
 #include <wctype.h>
+
+#include <cctype>
+#include <cstdint>
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/SystemLanguage.h"
-#include "src/services/SystemToolsWrapper.h"
 
 namespace {
 std::string_view TrimLineBreaks(std::string_view text)
@@ -23,8 +22,10 @@ LocalizationManager& LocalizationManager::Instance()
 
 void LocalizationManager::Init(std::string_view documentText)
 {
-    m_currentLanguage = DeviceLanguageFromTag(Device::SystemLanguage().Language());
-    m_currentLocale = SystemToolsWrapper::GetLocale();
+    // The same tag SystemToolsWrapper::GetLocale answers, read where the device gives it.
+    const std::string tag = Device::SystemLanguage().Language();
+    m_currentLanguage = DeviceLanguageFromTag(tag);
+    m_currentLocale = tag.empty() ? DefaultLocale : tag;
     Log::Info("localisation: locale " + m_currentLocale);
     m_newLockitInfo.Build(documentText);
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include <string>
-#include <string_view>
-
 #include "src/ui/localisation/DeviceLanguage.h"
 #include "src/ui/localisation/NewLockitInfo.h"
+
+#include <string>
+#include <string_view>
 
 // The one localisation table of the app. Init reads the document once at
 // start-up with the device's locale; from then on GetString turns a key into

@@ -1,8 +1,5 @@
 #include "src/ui/menu/MainMenu.h"
 
-#include <chrono>
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,14 +17,17 @@
 #include "src/ui/ImagePreview.h"
 #include "src/ui/LibraryTabButton.h"
 #include "src/ui/SettingsWindow.h"
-#include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
 #include "src/ui/menu/NewLibraryWindow.h"
 #include "src/ui/menu/NewMyWorksWindow.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 using namespace std::chrono;
 
+constexpr const char* MainMenuChild = "main_menu";   // the resident child WindowManager opens
 constexpr float FirstOpenWaitSeconds = 0.5f;
 // The tabs are shown anyway when no catalogue has come after this long (a
 // broken package): the user can still reach my works and the settings.
@@ -408,3 +408,10 @@ bool MainMenu::Close()
     SystemToolsWrapper::Minimize();
     return false;
 }
+
+MainMenu* WindowManager::OpenMainMenu()
+{
+    return dynamic_cast<MainMenu*>(OpenResident(MainMenuChild, m_mainMenu, "MainMenu"));
+}
+
+MainMenu* WindowManager::GetMainMenu() const { return dynamic_cast<MainMenu*>(m_mainMenu.Get()); }

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "src/core/MainMenuPage.h"
+#include "src/core/navigation/MainMenuReturn.h"
 #include "src/ui/BaseWindow.h"
 
 class Canvas;
@@ -24,16 +25,14 @@ class Text;
 // puzzle's today tile with the countdown to the next puzzle and today's best
 // time, and a plane that hides the tabs until the first one is filled. It
 // never leaves the window stack: the back key goes to the library or sends
-// the app to the background. Its statics remember where a game returns to.
-class MainMenu : public BaseWindow {
+// the app to the background. Its statics (LastPage, ImageId, WorkId, from
+// MainMenuReturn) remember where a game returns to.
+class MainMenu : public BaseWindow, public MainMenuReturn {
 public:
     static constexpr float TabOpenDelaySeconds = 0.1f;
     static constexpr float CountdownPeriodSeconds = 60.0f;
 
     static inline bool FirstOpen = true;
-    static inline MainMenuPage LastPage = MainMenuPage::Library;
-    static inline std::optional<std::string> ImageId;
-    static inline std::optional<std::string> WorkId;
     // The menu of the library scene; null while there is none.
     static MainMenu* Instance() { return s_instance.Get(); }
 

@@ -1,19 +1,14 @@
 #include "src/ui/menu/NewLibraryWindow.h"
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/core/MainMenuPage.h"
 #include "src/core/PrefsStore.h"
-#include "src/core/root/MainManager.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/daily/GetNameScript.h"
 #include "src/daily/LevelProgressControl.h"
 #include "src/data/DataManager.h"
@@ -27,6 +22,11 @@
 #include "src/ui/GroupOfPreviews.h"
 #include "src/ui/ImagePreview.h"
 #include "src/ui/menu/MainMenu.h"
+#include "src/ui/menu/RowPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 namespace {
 constexpr int RowsBefore = 4;
@@ -34,12 +34,6 @@ constexpr int RowsAfter = 5;
 constexpr float SideMargins = 40.0f;
 // As often as the connector looks at the network.
 constexpr float IconRetrySeconds = 5.0f;
-
-SavedWorksList* Saves()
-{
-    MainManager* root = MainManager::Instance();
-    return root ? root->GetSavedWorksList() : nullptr;
-}
 
 void ReportImageSelected(const ImageInfo& imageInfo)
 {
@@ -52,6 +46,7 @@ RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTran
 void NewLibraryWindow::Awake()
 {
     s_instance = this;
+    m_todayTileToken = GetNameScript::OnTodayTileBind.Subscribe([](bool hasClick) { UpdateDailyClick(hasClick); });
     if (DataManager::HasInstance()) {
         Handle<NewLibraryWindow> self = this;
         m_internetToken = DataManager::Instance()->OnInternetAppeared.Subscribe([self] {
@@ -64,6 +59,7 @@ void NewLibraryWindow::Awake()
 
 void NewLibraryWindow::OnDestroy()
 {
+    GetNameScript::OnTodayTileBind.Unsubscribe(m_todayTileToken);
     if (m_subscribedToInternet && DataManager::HasInstance())
         DataManager::Instance()->OnInternetAppeared.Unsubscribe(m_internetToken);
 }
@@ -96,29 +92,13 @@ void NewLibraryWindow::Init(const ImagesInfo& imagesInfo)
     RectTransform* content = m_groupOfPreviewsParent.Get();
     if (content) content->SetSizeDelta({contentWidth, ContentHeight()});
 
-    if (m_imageGroups.empty() && content) {
-        for (int i = 0; i < PoolRows; ++i) {
-            GameObject* made = Templates::Instantiate(m_groupOfPreviewsPrefab, content);
-            GroupOfPreviews* row = made ? made->GetComponent<GroupOfPreviews>() : nullptr;
-            if (!row) {
-                Log::Error("ui: the library row template \"" + m_groupOfPreviewsPrefab + "\" has no row; the grid stays empty");
-                if (made) Object::DestroyImmediate(made);
-                break;
-            }
-            Handle<NewLibraryWindow> self = this;
-            row->OnImageClick.Subscribe([self](const ImageInfo& info, ImagePreview* tile, GroupOfPreviews* clicked) {
-                if (NewLibraryWindow* window = self.Get()) window->OnRowImageClick(info, tile, clicked);
-            });
-            row->SetIndex(-1);
-            m_imageGroups.emplace_back(row);
-        }
-    }
-    for (const Handle<GroupOfPreviews>& group : m_imageGroups) {
-        if (RectTransform* rect = group ? RectOf(*group.Get()) : nullptr) {
-            rect->SetLocalScale({1.0f, 1.0f, 1.0f});
-            rect->SetSizeDelta({contentWidth, m_previewSize});
-        }
-    }
+    Handle<NewLibraryWindow> self = this;
+    RowPool::Make(m_imageGroups, PoolRows, m_groupOfPreviewsPrefab, content, "library", [self](GroupOfPreviews& row) {
+        row.OnImageClick.Subscribe([self](const ImageInfo& info, ImagePreview* tile, GroupOfPreviews* clicked) {
+            if (NewLibraryWindow* window = self.Get()) window->OnRowImageClick(info, tile, clicked);
+        });
+    });
+    RowPool::Resize(m_imageGroups, {contentWidth, m_previewSize});
 
     int row = 0;
     const std::optional<std::string>& lastOpened = MainMenu::ImageId;
@@ -167,12 +147,7 @@ Routine NewLibraryWindow::ShowGroupIndexCoroutine(int row, bool force)
 
 void NewLibraryWindow::Update()
 {
-    if (GameObject* plane = m_blockPlane.Get()) {
-        const ScrollRect* scroll = m_scrollRect.Get();
-        const float speed = scroll ? scroll->GetVelocity().y : 0.0f;
-        const bool fast = speed > FastScrollUnitsPerSecond || speed < -FastScrollUnitsPerSecond;
-        if (plane->IsActiveSelf() != fast) plane->SetActive(fast);
-    }
+    RowPool::BlockWhileFast(m_blockPlane.Get(), m_scrollRect.Get(), FastScrollUnitsPerSecond);
     if (m_needShowGroupIndex) {
         m_needShowGroupIndex = false;
         ShowGroupIndex(m_pendingShowIndex, true);
@@ -216,26 +191,18 @@ void NewLibraryWindow::OnSelectIndexHandler(int index, bool force)
     if (inside && !force && (m_lock || index == m_currentGroupIndex)) return;
     try {
         const int previous = m_currentGroupIndex;
-        std::vector<GroupOfPreviews*> reuse;
-        for (const Handle<GroupOfPreviews>& group : m_imageGroups)
-            if (GroupOfPreviews* row = group.Get()) reuse.push_back(row);
-        std::stable_sort(reuse.begin(), reuse.end(),
-                         [](const GroupOfPreviews* a, const GroupOfPreviews* b) { return a->Index() < b->Index(); });
+        std::vector<GroupOfPreviews*> reuse = RowPool::ByIndex(m_imageGroups);
         m_currentGroupIndex = index;
         for (int r = index - RowsBefore; r <= index + RowsAfter; ++r) {
             if (r < 0 || r >= m_pairsCount) continue;
-            const auto shown = std::find_if(reuse.begin(), reuse.end(), [r](const GroupOfPreviews* g) { return g->Index() == r; });
-            if (shown != reuse.end()) {
-                if (force) RefillRow(**shown, r);
-                reuse.erase(shown);
+            if (GroupOfPreviews* shown = RowPool::TakeShowing(reuse, r)) {
+                if (force) RefillRow(*shown, r);
                 continue;
             }
-            if (reuse.empty()) break;
-            const auto taken = previous < index ? reuse.begin() : std::prev(reuse.end());
-            GroupOfPreviews& row = **taken;
-            reuse.erase(taken);
-            RefillRow(row, r);
-            PlaceRow(row, r);
+            GroupOfPreviews* row = RowPool::TakeFree(reuse, previous < index);
+            if (!row) break;
+            RefillRow(*row, r);
+            PlaceRow(*row, r);
         }
         // A forced refill follows a new catalogue: rows left outside the
         // window may show pictures that have moved, so they start over empty.
@@ -311,7 +278,7 @@ void NewLibraryWindow::DrawAction(const ImageInfo& imageInfo, ImagePreview* tile
     if (m_lock) return;
     m_lock = true;
 
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     std::optional<std::string> saveId = saves ? saves->LastSaveOfImageId(imageInfo.IdText()) : std::nullopt;
     std::shared_ptr<ISavedWorkData> work = saveId ? saves->LoadById(*saveId) : nullptr;
     if (saveId && !work) {
@@ -378,7 +345,7 @@ Routine NewLibraryWindow::StartImageCoroutine(ImageInfo imageInfo, ImageOpenType
 {
     m_lock = true;
     Handle<NewLibraryWindow> self = this;
-    if (MainManager* root = MainManager::Instance())
+    if (AppRoot* root = AppRoot::Instance())
         root->StartWorkbook(imageInfo, openType, MainMenuPage::Library, [self] {
             if (NewLibraryWindow* window = self.Get()) window->OnStartFailed();
         });
@@ -388,9 +355,9 @@ Routine NewLibraryWindow::StartImageCoroutine(ImageInfo imageInfo, ImageOpenType
 void NewLibraryWindow::LoadButtonClick(const ImageInfo& imageInfo, const std::string& saveId)
 {
     m_lock = true;
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     std::shared_ptr<ISavedWorkData> work = saves ? saves->Load(SavedWorksList::GetPathToSave(saveId)) : nullptr;
-    MainManager* root = MainManager::Instance();
+    AppRoot* root = AppRoot::Instance();
     if (!work || !work->GetImageInfo() || !root) {
         Log::Error("ui: the saved work \"" + saveId + "\" of \"" + imageInfo.IdText() +
                    "\" cannot be read any more; it is not continued");

@@ -104,6 +104,7 @@ private:
     float m_retrySeconds = 0.0f;   // game time since failed icons were last asked again
     int m_internetToken = 0;
     bool m_subscribedToInternet = false;
+    int m_todayTileToken = 0;
 
     static inline Handle<NewLibraryWindow> s_instance;
 };

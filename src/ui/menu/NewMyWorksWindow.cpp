@@ -1,16 +1,11 @@
 #include "src/ui/menu/NewMyWorksWindow.h"
 
-#include <algorithm>
-#include <cmath>
-#include <unordered_set>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/core/MainMenuPage.h"
-#include "src/core/root/MainManager.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/services/ActionSheetWrapper.h"
@@ -19,20 +14,18 @@
 #include "src/ui/BigPreview.h"
 #include "src/ui/GroupOfMyWorks.h"
 #include "src/ui/MyWorkPreview.h"
-#include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
 #include "src/ui/menu/MainMenu.h"
+#include "src/ui/menu/RowPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
 
 namespace {
 constexpr int RowsBefore = 4;
 constexpr int RowsAfter = 5;
 constexpr float SideMargins = 40.0f;
-
-SavedWorksList* Saves()
-{
-    MainManager* root = MainManager::Instance();
-    return root ? root->GetSavedWorksList() : nullptr;
-}
 
 RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTransform*>(&component.GetTransform()); }
 }  // namespace
@@ -76,18 +69,13 @@ void NewMyWorksWindow::Update()
         }
         OnSelectIndexHandler(index, true);
     }
-    if (GameObject* plane = m_blockPlane.Get()) {
-        const ScrollRect* scroll = m_scrollRect.Get();
-        const float speed = scroll ? scroll->GetVelocity().y : 0.0f;
-        const bool fast = speed > FastScrollUnitsPerSecond || speed < -FastScrollUnitsPerSecond;
-        if (plane->IsActiveSelf() != fast) plane->SetActive(fast);
-    }
+    RowPool::BlockWhileFast(m_blockPlane.Get(), m_scrollRect.Get(), FastScrollUnitsPerSecond);
 }
 
 void NewMyWorksWindow::Reinit()
 {
     m_saveIds.clear();
-    if (SavedWorksList* saves = Saves()) {
+    if (SavedWorksList* saves = AppRoot::SavedWorks()) {
         std::unordered_set<std::string> seen;
         for (const std::string& id : saves->GetSaves())
             if (seen.insert(id).second) m_saveIds.push_back(id);
@@ -101,29 +89,13 @@ void NewMyWorksWindow::Reinit()
     RectTransform* content = m_groupOfPreviewsParent.Get();
     if (content) content->SetSizeDelta({contentWidth, ContentHeight()});
 
-    if (m_imageGroups.empty() && content) {
-        for (int i = 0; i < PoolRows; ++i) {
-            GameObject* made = Templates::Instantiate(m_groupOfMyWorksPrefab, content);
-            GroupOfMyWorks* row = made ? made->GetComponent<GroupOfMyWorks>() : nullptr;
-            if (!row) {
-                Log::Error("ui: the my-works row template \"" + m_groupOfMyWorksPrefab + "\" has no row; the grid stays empty");
-                if (made) Object::DestroyImmediate(made);
-                break;
-            }
-            Handle<NewMyWorksWindow> self = this;
-            row->OnImageClick.Subscribe([self](const std::string& saveId, MyWorkPreview* tile, GroupOfMyWorks* clicked) {
-                if (NewMyWorksWindow* window = self.Get()) window->OnRowImageClick(saveId, tile, clicked);
-            });
-            row->SetIndex(-1);
-            m_imageGroups.emplace_back(row);
-        }
-    }
-    for (const Handle<GroupOfMyWorks>& group : m_imageGroups) {
-        if (RectTransform* rect = group ? RectOf(*group.Get()) : nullptr) {
-            rect->SetLocalScale({1.0f, 1.0f, 1.0f});
-            rect->SetSizeDelta({contentWidth, m_previewSize});
-        }
-    }
+    Handle<NewMyWorksWindow> self = this;
+    RowPool::Make(m_imageGroups, PoolRows, m_groupOfMyWorksPrefab, content, "my-works", [self](GroupOfMyWorks& row) {
+        row.OnImageClick.Subscribe([self](const std::string& saveId, MyWorkPreview* tile, GroupOfMyWorks* clicked) {
+            if (NewMyWorksWindow* window = self.Get()) window->OnRowImageClick(saveId, tile, clicked);
+        });
+    });
+    RowPool::Resize(m_imageGroups, {contentWidth, m_previewSize});
     OnSelectIndexHandler(0, true);
     if (ScrollRect* scroll = m_scrollRect.Get()) {
         scroll->StopMovement();
@@ -151,11 +123,7 @@ void NewMyWorksWindow::OnSelectIndexHandler(int index, bool force)
     }
     if (index == m_currentGroupIndex) return;
     const int previous = m_currentGroupIndex;
-    std::vector<GroupOfMyWorks*> reuse;
-    for (const Handle<GroupOfMyWorks>& group : m_imageGroups)
-        if (GroupOfMyWorks* row = group.Get()) reuse.push_back(row);
-    std::stable_sort(reuse.begin(), reuse.end(),
-                     [](const GroupOfMyWorks* a, const GroupOfMyWorks* b) { return a->Index() < b->Index(); });
+    std::vector<GroupOfMyWorks*> reuse = RowPool::ByIndex(m_imageGroups);
     m_currentGroupIndex = index;
     const auto works = m_saveIds.size();
     for (int r = index - RowsBefore; r <= index + RowsAfter; ++r) {
@@ -167,23 +135,18 @@ void NewMyWorksWindow::OnSelectIndexHandler(int index, bool force)
         }
         if (r < 0 || r > m_pairsCount) continue;
         const auto first = static_cast<std::size_t>(2 * r);
-        const auto shown = std::find_if(reuse.begin(), reuse.end(), [r](const GroupOfMyWorks* g) { return g->Index() == r; });
-        if (shown != reuse.end()) {
-            GroupOfMyWorks& row = **shown;
-            reuse.erase(shown);
+        if (GroupOfMyWorks* shown = RowPool::TakeShowing(reuse, r)) {
             if (!force) continue;
-            row.CheckPreview(0, m_saveIds[first]);
-            if (first + 1 < works) row.CheckPreview(1, m_saveIds[first + 1]);
-            else row.ClearPreview(1);
-            row.LoadIcons();
+            shown->CheckPreview(0, m_saveIds[first]);
+            if (first + 1 < works) shown->CheckPreview(1, m_saveIds[first + 1]);
+            else shown->ClearPreview(1);
+            shown->LoadIcons();
             continue;
         }
-        if (reuse.empty()) break;
-        const auto taken = previous < index ? reuse.begin() : std::prev(reuse.end());
-        GroupOfMyWorks& row = **taken;
-        reuse.erase(taken);
-        FillRow(row, r);
-        PlaceRow(row, r);
+        GroupOfMyWorks* row = RowPool::TakeFree(reuse, previous < index);
+        if (!row) break;
+        FillRow(*row, r);
+        PlaceRow(*row, r);
     }
     // A forced refill follows a rebuild (a deletion shifts every later work):
     // rows left outside the window would show works that have moved, so they
@@ -213,7 +176,7 @@ void NewMyWorksWindow::OnRowImageClick(const std::string& saveId, MyWorkPreview*
     // DailyGame.ResetState(false) ends any daily mode here once the daily overlay exists.
     // The catalogue row the tap came from, whichever pool slot shows it.
     if (row) m_currentGroupIndex = row->Index();
-    SavedWorksList* saves = Saves();
+    SavedWorksList* saves = AppRoot::SavedWorks();
     std::shared_ptr<ISavedWorkData> work = saves ? saves->LoadById(saveId) : nullptr;
     if (work && work->GetImageInfo())
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->ImageSelected(*work->GetImageInfo());
@@ -231,8 +194,8 @@ void NewMyWorksWindow::OnRowImageClick(const std::string& saveId, MyWorkPreview*
 void NewMyWorksWindow::OnSheetAnswer(int answer, const std::string& saveId)
 {
     const auto result = static_cast<ActionSheetResult>(answer);
-    SavedWorksList* saves = Saves();
-    MainManager* root = MainManager::Instance();
+    SavedWorksList* saves = AppRoot::SavedWorks();
+    AppRoot* root = AppRoot::Instance();
     if (result == ActionSheetResult::New || result == ActionSheetResult::Continue) {
         std::shared_ptr<ISavedWorkData> work = saves ? saves->LoadById(saveId) : nullptr;
         if (!work || !work->GetImageInfo() || !root) {
@@ -267,7 +230,7 @@ void NewMyWorksWindow::OnSheetAnswer(int answer, const std::string& saveId)
             NewMyWorksWindow* window = self.Get();
             if (!window || !confirmed) return;
             if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->DeleteSuccess();
-            if (SavedWorksList* list = Saves()) list->Delete(saveId);
+            if (SavedWorksList* list = AppRoot::SavedWorks()) list->Delete(saveId);
             window->m_currentGroupIndex = -1;
             window->m_lock = false;
             window->Reinit();

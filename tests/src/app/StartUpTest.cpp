@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "src/core/AppData.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/core/navigation/NavigationArgs.h"
 #include "src/core/navigation/NavigationService.h"
 #include "src/core/root/MainManager.h"
@@ -128,6 +129,21 @@ TEST_F(StartUp, RunsOneStepPerFrameAndLoadsTheLibraryInTheFourthFrame)
     ASSERT_TRUE(Platform().StepUntil([] { return DataManager::Instance()->AllImages().has_value(); }, 30));
     EXPECT_EQ(DataManager::Instance()->AllImages()->Images().size(), 2u);
     EXPECT_EQ(MainManager::Instance(), &Root());   // the root survived the scene change
+}
+
+TEST_F(StartUp, TheWindowsFindTheRootAndItsSavesOnlyWhileItLives)
+{
+    Start();
+    EXPECT_EQ(AppRoot::Instance(), static_cast<AppRoot*>(&Root()));
+    EXPECT_EQ(AppRoot::SavedWorks(), nullptr);   // made in start-up step 2
+    Step(2);
+    EXPECT_EQ(AppRoot::SavedWorks(), Root().GetSavedWorksList());
+    ASSERT_NE(AppRoot::SavedWorks(), nullptr);
+
+    Object::Destroy(&Root().GetGameObject());
+    Step();
+    EXPECT_EQ(AppRoot::Instance(), nullptr);
+    EXPECT_EQ(AppRoot::SavedWorks(), nullptr);
 }
 
 TEST_F(StartUp, AFacadeThatNeverAnswersIsAskedForTheDefaultGroupAfterThreeSeconds)

@@ -108,7 +108,7 @@ protected:
     }
 
     ShowcaseWindow* Window() const { return FindObjectOfType<ShowcaseWindow>(); }
-    ActionSheetUI& Panel() const { return *ActionSheetWrapper::actionSheet.Get(); }
+    ActionSheetUI& Panel() const { return *dynamic_cast<ActionSheetUI*>(ActionSheetWrapper::actionSheet.Get()); }
     bool PanelShown() const { return Panel().GetGameObject().IsActiveInHierarchy(); }
     bool QuestionShown() const { return Panel().questionPanel->IsActiveInHierarchy(); }
 

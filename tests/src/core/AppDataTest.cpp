@@ -1,6 +1,7 @@
 #include "src/core/AppData.h"
 #include "src/core/PrefsStore.h"
 
+#include "src/services/AppDataServiceFacts.h"
 #include "src/services/OruPluginWrapper.h"
 #include "tests/src/core/CoreFixture.h"
 
@@ -12,6 +13,12 @@
 namespace {
 class StoredAppState : public CoreFixture {
 protected:
+    // The day bookkeeping reads the services' answers as it does in the game.
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        AppDataServiceFacts::Install();
+    }
     void TearDown() override
     {
         OruPluginWrapper::SetAnswersForTesting({});

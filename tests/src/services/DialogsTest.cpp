@@ -66,7 +66,7 @@ protected:
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
         ActionSheetTemplate::Register();
         ASSERT_NE(Templates::Instantiate(ActionSheetTemplate::Name), nullptr);
-        m_panel = ActionSheetWrapper::actionSheet.Get();
+        m_panel = dynamic_cast<ActionSheetUI*>(ActionSheetWrapper::actionSheet.Get());
         ASSERT_NE(m_panel, nullptr);
         Device::SetUrlOpener(std::make_unique<RatedAtOpening>(m_storeOpenings));
     }

@@ -24,7 +24,7 @@ protected:
         UiFixture::SetUp();
         ActionSheetTemplate::Register();
         ASSERT_NE(Templates::Instantiate(ActionSheetTemplate::Name), nullptr);
-        m_panel = ActionSheetWrapper::actionSheet.Get();
+        m_panel = dynamic_cast<ActionSheetUI*>(ActionSheetWrapper::actionSheet.Get());
         ASSERT_NE(m_panel, nullptr);
     }
 

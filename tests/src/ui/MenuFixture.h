@@ -244,7 +244,7 @@ protected:
         return saved.work ? saved.work->GetId() : std::string();
     }
 
-    ActionSheetUI& Sheet() { return *ActionSheetWrapper::actionSheet.Get(); }
+    ActionSheetUI& Sheet() { return *dynamic_cast<ActionSheetUI*>(ActionSheetWrapper::actionSheet.Get()); }
     bool SheetShown() { return ActionSheetWrapper::actionSheet.Get() && Sheet().GetGameObject().IsActiveSelf(); }
     // Taps the sheet button that carries the title at that position of the sheet's list.
     void ChooseFromSheet(int titleIndex)

@@ -135,7 +135,7 @@ TEST_F(Windows, OverASheetOrADialogTheBackKeyAnswersItsWayOutAndTheWindowBeneath
 {
     ActionSheetTemplate::Register();
     ASSERT_NE(Templates::Instantiate(ActionSheetTemplate::Name), nullptr);
-    ActionSheetUI& panel = *ActionSheetWrapper::actionSheet.Get();
+    ActionSheetUI& panel = *dynamic_cast<ActionSheetUI*>(ActionSheetWrapper::actionSheet.Get());
     m_manager->OpenShareWindow();
     TestWindow& share = *m_made.at(0);
     Platform().StepFrames(10);

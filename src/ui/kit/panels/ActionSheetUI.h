@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "src/services/ActionSheetPanel.h"
 
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ public:
 // the callback of its kind. The back key answers as the way out would: a
 // sheet its last entry (every sheet's cancel), a question no, and a
 // one-button dialog closes.
-class ActionSheetUI : public Component {
+class ActionSheetUI : public ActionSheetPanel {
 public:
     // What the template wires up.
     std::vector<Handle<Button>> buttons;   // the sheet's choice buttons, each with an ActionSheetButton and a label
@@ -39,21 +40,22 @@ public:
     // so the list reads in its own order from the top and its last entry sits
     // nearest the bottom. With more titles than buttons the first ones are
     // left out. The callback gets the index of the chosen title.
-    void ShowButtons(const std::vector<std::string>& buttonTitles, std::function<void(int)> callback);
+    void ShowButtons(const std::vector<std::string>& buttonTitles, std::function<void(int)> callback) override;
     // Bound to sheet button `index` (its position in `buttons`).
     void OnButtonClick(int index);
     // The callback gets 0 for the first ("no") button and 1 for the second ("yes").
     void Show2ButtonsDialog(const std::string& title, const std::string& message, const std::string& firstText,
-                            const std::string& secondText, std::function<void(int)> callback);
+                            const std::string& secondText, std::function<void(int)> callback) override;
     // Its one button only closes the panel.
-    void ShowOneButtonDialog(const std::string& title, const std::string& message, const std::string& buttonText);
+    void ShowOneButtonDialog(const std::string& title, const std::string& message,
+                             const std::string& buttonText) override;
     void OnButtonOK();       // bound to buttonYes
     void OnButtonOK2();      // bound to buttonYes2
     void OnButtonCancel();   // bound to buttonNo
 
     bool IsShowing() const;
     // The back key's answer; false, doing nothing, while the panel is hidden.
-    bool OnBackKey();
+    bool OnBackKey() override;
 
 protected:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/device/RecordingSystemLanguage.h"
+#include "src/services/SystemToolsWrapper.h"
 #include "src/ui/localisation/DeviceLanguage.h"
 #include "src/ui/localisation/NewLockitInfo.h"
 #include "tests/support/QuietLog.h"
@@ -218,6 +219,18 @@ TEST_F(Localisation, InitTakesTheDeviceLocaleAndLanguage)
     InitWith(LookupDocument, "zh-TW");
     EXPECT_EQ(manager.GetCurrentLanguage(), DeviceLanguage::ChineseTraditional);
     EXPECT_EQ(manager.GetString("greeting"), "traditional");
+}
+
+TEST_F(Localisation, TheTableTakesTheLocaleTheSystemToolsReport)
+{
+    QuietLog log;
+    // A device that says nothing reads as "en-US" in both.
+    for (const char* tag : {"pt_BR", "de-DE", "en", ""}) {
+        SCOPED_TRACE(tag);
+        LocalizationManager& manager = InitWith(LookupDocument, tag);
+        EXPECT_EQ(manager.GetCurrentLocale(), SystemToolsWrapper::GetLocale());
+    }
+    EXPECT_EQ(LocalizationManager::Instance().GetCurrentLocale(), "en-US");
 }
 
 TEST_F(Localisation, MalformedDocumentLogsAndLeavesAnEmptyTable)

@@ -1,0 +1,13 @@
+#include "src/core/navigation/AppRoot.h"
+
+#include "engine/core/Component.h"
+
+AppRoot* AppRoot::Instance() { return dynamic_cast<AppRoot*>(s_root.Get()); }
+
+SavedWorksList* AppRoot::SavedWorks()
+{
+    const AppRoot* root = Instance();
+    return root ? root->GetSavedWorksList() : nullptr;
+}
+
+void AppRoot::Register(Component& root) { s_root = &root; }
