@@ -36,6 +36,18 @@ void Slide(const Handle<Switcher>& switcher, bool value)
 void OpenPage(const std::string& url) { BrowserWrapper::OpenUrl(url); }
 }  // namespace
 
+void SettingsWindow::SetParts(const Parts& parts)
+{
+    m_vibroRightPart = parts.vibroRightPart;
+    m_vibroWrongPart = parts.vibroWrongPart;
+    m_vibroRightSwitcher = parts.vibroRightSwitcher;
+    m_vibroWrongSwitcher = parts.vibroWrongSwitcher;
+    m_soundsSwitcher = parts.soundsSwitcher;
+    m_highlightCellsSwitcher = parts.highlightCellsSwitcher;
+    m_loupeSwitcher = parts.loupeSwitcher;
+    m_groupText = parts.groupText;
+}
+
 void SettingsWindow::Awake()
 {
     SetFast(m_vibroRightSwitcher, AppData::GetVibroRightEnabled());

@@ -43,6 +43,15 @@ void ReportImageSelected(const ImageInfo& imageInfo)
 RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTransform*>(&component.GetTransform()); }
 }  // namespace
 
+void NewLibraryWindow::SetParts(const Parts& parts)
+{
+    m_scrollRect = parts.scrollRect;
+    m_groupOfPreviewsPrefab = parts.groupOfPreviewsPrefab;
+    m_groupOfPreviewsParent = parts.groupOfPreviewsParent;
+    m_bigPreview = parts.bigPreview;
+    m_blockPlane = parts.blockPlane;
+}
+
 void NewLibraryWindow::Awake()
 {
     s_instance = this;

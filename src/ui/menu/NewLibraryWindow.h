@@ -32,12 +32,15 @@ public:
     static constexpr float Gap = 20.0f;
     static constexpr float FastScrollUnitsPerSecond = 500.0f;
 
-    // Set by the template.
-    Handle<ScrollRect> m_scrollRect;
-    std::string m_groupOfPreviewsPrefab;       // the row template's name
-    Handle<RectTransform> m_groupOfPreviewsParent;
-    Handle<BigPreview> m_bigPreview;
-    Handle<GameObject> m_blockPlane;
+    // What the template hands the window.
+    struct Parts {
+        ScrollRect* scrollRect = nullptr;
+        std::string groupOfPreviewsPrefab;   // the row template's name
+        RectTransform* groupOfPreviewsParent = nullptr;
+        BigPreview* bigPreview = nullptr;
+        GameObject* blockPlane = nullptr;
+    };
+    void SetParts(const Parts& parts);
 
     static NewLibraryWindow* instance() { return s_instance.Get(); }
 
@@ -68,6 +71,10 @@ public:
     bool IsLocked() const { return m_lock; }
     const std::vector<Handle<GroupOfPreviews>>& Groups() const { return m_imageGroups; }
     const std::vector<ImageInfo>& Images() const { return m_images; }
+    ScrollRect* GetScrollRect() const { return m_scrollRect.Get(); }
+    RectTransform* GetGroupOfPreviewsParent() const { return m_groupOfPreviewsParent.Get(); }
+    BigPreview* GetBigPreview() const { return m_bigPreview.Get(); }
+    GameObject* GetBlockPlane() const { return m_blockPlane.Get(); }
 
 protected:
     void Awake() override;
@@ -90,6 +97,12 @@ private:
     void OnStartFailed();
     void CloseBigPreview();
     float ContentHeight() const;
+
+    Handle<ScrollRect> m_scrollRect;
+    std::string m_groupOfPreviewsPrefab;
+    Handle<RectTransform> m_groupOfPreviewsParent;
+    Handle<BigPreview> m_bigPreview;
+    Handle<GameObject> m_blockPlane;
 
     std::optional<ImagesInfo> m_imagesInfo;
     std::vector<ImageInfo> m_images;

@@ -30,6 +30,16 @@ constexpr float SideMargins = 40.0f;
 RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTransform*>(&component.GetTransform()); }
 }  // namespace
 
+void NewMyWorksWindow::SetParts(const Parts& parts)
+{
+    m_scrollRect = parts.scrollRect;
+    m_groupOfMyWorksPrefab = parts.groupOfMyWorksPrefab;
+    m_groupOfPreviewsParent = parts.groupOfPreviewsParent;
+    m_noWorksBlock = parts.noWorksBlock;
+    m_bigPreview = parts.bigPreview;
+    m_blockPlane = parts.blockPlane;
+}
+
 void NewMyWorksWindow::Init()
 {
     m_currentGroupIndex = -1;

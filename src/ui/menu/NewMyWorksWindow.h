@@ -25,13 +25,16 @@ public:
     static constexpr float Gap = 20.0f;
     static constexpr float FastScrollUnitsPerSecond = 500.0f;
 
-    // Set by the template.
-    Handle<ScrollRect> m_scrollRect;
-    std::string m_groupOfMyWorksPrefab;   // the row template's name
-    Handle<RectTransform> m_groupOfPreviewsParent;
-    Handle<GameObject> m_noWorksBlock;
-    Handle<BigPreview> m_bigPreview;
-    Handle<GameObject> m_blockPlane;
+    // What the template hands the window.
+    struct Parts {
+        ScrollRect* scrollRect = nullptr;
+        std::string groupOfMyWorksPrefab;   // the row template's name
+        RectTransform* groupOfPreviewsParent = nullptr;
+        GameObject* noWorksBlock = nullptr;
+        BigPreview* bigPreview = nullptr;
+        GameObject* blockPlane = nullptr;
+    };
+    void SetParts(const Parts& parts);
 
     std::string WindowName() const override { return "mainMenu_worksTab"; }
 
@@ -48,6 +51,9 @@ public:
     int PairsCount() const { return m_pairsCount; }
     float PreviewSize() const { return m_previewSize; }
     bool IsLocked() const { return m_lock; }
+    RectTransform* GetGroupOfPreviewsParent() const { return m_groupOfPreviewsParent.Get(); }
+    GameObject* GetNoWorksBlock() const { return m_noWorksBlock.Get(); }
+    BigPreview* GetBigPreview() const { return m_bigPreview.Get(); }
 
 protected:
     void Update() override;
@@ -62,6 +68,13 @@ private:
     void CloseBigPreview();
     void OnStartFailed();
     float ContentHeight() const;
+
+    Handle<ScrollRect> m_scrollRect;
+    std::string m_groupOfMyWorksPrefab;
+    Handle<RectTransform> m_groupOfPreviewsParent;
+    Handle<GameObject> m_noWorksBlock;
+    Handle<BigPreview> m_bigPreview;
+    Handle<GameObject> m_blockPlane;
 
     std::vector<std::string> m_saveIds;
     std::vector<Handle<GroupOfMyWorks>> m_imageGroups;
