@@ -172,7 +172,7 @@ void AddSwitch(RectTransform& row, bool on)
     RectTransform* shadow = UiBuild::Placed("Shadow", *knob, {.position = {0.0f, -3.0f},
                                                               .size = {KnobSideUnits + 4.0f, KnobSideUnits + 4.0f}});
     UiBuild::AddCircle(*shadow, Theme::Shade);
-    UiBuild::AddCircle(*UiBuild::Stretched("Disc", *knob), Color::white);
+    UiBuild::AddCircle(*UiBuild::Stretched("Disc", *knob), Theme::Surface);
 
     toggle->SetIsOnWithoutNotify(on);
     toggle->SetGraphic(mark);

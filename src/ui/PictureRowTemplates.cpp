@@ -71,7 +71,7 @@ TileParts BuildTileParts(RectTransform& tile)
                                                                   .size = {MarkSide, MarkSide}});
     UiBuild::AddCircle(*done, Theme::Success);
     RectTransform* tick = UiBuild::Stretched("Tick", *done, Insets::All(16.0f));
-    UiBuild::AddIcon(*tick, MenuIcons::IconSprite(MenuIcons::Icon::Check, Color::white));
+    UiBuild::AddIcon(*tick, MenuIcons::IconSprite(MenuIcons::Icon::Check, Theme::OnAccent));
     done->GetGameObject().SetActive(false);
     parts.completed = &done->GetGameObject();
 

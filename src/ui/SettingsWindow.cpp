@@ -12,7 +12,6 @@
 #include "src/services/OruPluginWrapper.h"
 #include "src/services/RateUsTool.h"
 #include "src/ui/Switcher.h"
-#include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
 
 namespace {

@@ -56,7 +56,7 @@ Switcher* AddSwitch(RectTransform& row)
                                                            .position = {-LabelInset, 0.0f}, .size = {TrackWidth, TrackHeight}});
     Image* background = UiBuild::AddPill(*track, Theme::SwitchOff, TrackHeight);
     RectTransform* knob = UiBuild::Placed("Knob", *track, {.size = {KnobSide, KnobSide}});
-    UiBuild::AddCircle(*knob, Color::white);
+    UiBuild::AddCircle(*knob, Theme::Surface);
     Switcher* switcher = track->GetGameObject().AddComponent<Switcher>();
     switcher->SetParts({.pointer = knob,
                         .background = background,
