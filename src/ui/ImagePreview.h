@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "src/data/ImageInfo.h"
+#include "src/ui/PictureTileParts.h"
 
 class GameObject;
 class Material;
@@ -28,16 +29,8 @@ public:
     Event<const ImageInfo&, ImagePreview*> OnClick;
 
     // What the template hands the tile, before the tile wakes.
-    struct Parts {
-        RawImage* image = nullptr;
-        RawImage* filterImage = nullptr;
-        Text* title = nullptr;
-        GameObject* imageWaiter = nullptr;
-        GameObject* completedMark = nullptr;
-        GameObject* mark3D = nullptr;
-        bool isTodayArt = false;
-    };
-    void SetParts(const Parts& parts);
+    void SetParts(const PictureTileParts& parts);
+    void SetTodayArt(bool isTodayArt) { m_isTodayArt = isTodayArt; }
 
     void Init(const ImageInfo& imageInfo);
     void LoadIcon();
@@ -80,7 +73,7 @@ private:
 
     Handle<RawImage> m_image;
     Handle<RawImage> m_filterImage;
-    Handle<Text> m_title;
+    Handle<Text> m_title;   // a label for the picture's id; the tile template makes none
     Handle<GameObject> m_imageWaiter;
     Handle<GameObject> m_completedMark;
     Handle<GameObject> m_3dMark;

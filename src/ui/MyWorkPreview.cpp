@@ -13,11 +13,11 @@
 #include "src/services/AudioManager.h"
 #include "src/ui/WorkDrawing.h"
 
-void MyWorkPreview::SetParts(const Parts& parts)
+void MyWorkPreview::SetParts(const PictureTileParts& parts)
 {
     m_image = parts.image;
     m_imageWaiter = parts.imageWaiter;
-    m_completedTick = parts.completedTick;
+    m_completedTick = parts.completedMark;
     m_filterImage = parts.filterImage;
     m_3dMark = parts.mark3D;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "src/ui/PictureTileParts.h"
 
 class GameObject;
 class ISavedWorkData;
@@ -24,15 +25,9 @@ public:
     // Raised by the tile's button with the save id and the tile.
     Event<const std::string&, MyWorkPreview*> OnClick;
 
-    // What the template hands the tile, before the tile wakes.
-    struct Parts {
-        RawImage* image = nullptr;
-        GameObject* imageWaiter = nullptr;
-        GameObject* completedTick = nullptr;
-        RawImage* filterImage = nullptr;
-        GameObject* mark3D = nullptr;
-    };
-    void SetParts(const Parts& parts);
+    // What the template hands the tile, before the tile wakes; its completed
+    // mark is the work's completed tick.
+    void SetParts(const PictureTileParts& parts);
 
     void Init(const std::string& saveId);
     void LoadIcon();

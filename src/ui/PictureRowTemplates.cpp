@@ -28,14 +28,10 @@ constexpr float MarkSide = 84.0f;
 constexpr float MarkInset = 18.0f;
 constexpr float SpinnerSide = 84.0f;
 
-// What a tile is made of, before it is handed to the tile's component.
+// A tile's pieces: its button and what its component is handed.
 struct TileParts {
     Button* button = nullptr;
-    RawImage* icon = nullptr;
-    RawImage* filter = nullptr;
-    GameObject* waiter = nullptr;
-    GameObject* completed = nullptr;
-    GameObject* badge3D = nullptr;
+    PictureTileParts tile;
 };
 
 RawImage* InsetImage(const char* name, RectTransform& parent)
@@ -59,12 +55,12 @@ TileParts BuildTileParts(RectTransform& tile)
     Button* button = tile.GetGameObject().AddComponent<Button>();
     button->SetTargetGraphic(cardImage);
     parts.button = button;
-    parts.icon = InsetImage("Icon", tile);
-    parts.filter = InsetImage("Filter", tile);
+    parts.tile.image = InsetImage("Icon", tile);
+    parts.tile.filterImage = InsetImage("Filter", tile);
 
     LoadingBar* spinner = LoadingBar::AddSpinner(tile, SpinnerSide, Theme::QuietInk);
     spinner->GetGameObject().SetActive(false);
-    parts.waiter = &spinner->GetGameObject();
+    parts.tile.imageWaiter = &spinner->GetGameObject();
 
     RectTransform* done = UiBuild::Placed("CompletedMark", tile, {.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f},
                                                                   .position = {-MarkInset, -MarkInset},
@@ -73,7 +69,7 @@ TileParts BuildTileParts(RectTransform& tile)
     RectTransform* tick = UiBuild::Stretched("Tick", *done, Insets::All(16.0f));
     UiBuild::AddIcon(*tick, MenuIcons::IconSprite(MenuIcons::Icon::Check, Theme::OnAccent));
     done->GetGameObject().SetActive(false);
-    parts.completed = &done->GetGameObject();
+    parts.tile.completedMark = &done->GetGameObject();
 
     RectTransform* badge = UiBuild::Placed("3DMark", tile, {.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f},
                                                             .position = {MarkInset, -MarkInset}, .size = {104.0f, 60.0f}});
@@ -82,7 +78,7 @@ TileParts BuildTileParts(RectTransform& tile)
     UiBuild::AddLabel(*badgeText, "3D",
                       {.fontSize = Theme::CaptionSize, .color = Color::white, .fontStyle = FontStyle::Bold});
     badge->GetGameObject().SetActive(false);
-    parts.badge3D = &badge->GetGameObject();
+    parts.tile.mark3D = &badge->GetGameObject();
     return parts;
 }
 
@@ -118,12 +114,8 @@ ImagePreview* PictureRowTemplates::BuildPictureTile(RectTransform& tile, Picture
 {
     const TileParts parts = BuildTileParts(tile);
     ImagePreview* preview = tile.GetGameObject().AddComponent<ImagePreview>();
-    preview->SetParts({.image = parts.icon,
-                       .filterImage = parts.filter,
-                       .imageWaiter = parts.waiter,
-                       .completedMark = parts.completed,
-                       .mark3D = parts.badge3D,
-                       .isTodayArt = options.isTodayArt});
+    preview->SetParts(parts.tile);
+    preview->SetTodayArt(options.isTodayArt);
     Handle<ImagePreview> self = preview;
     parts.button->onClick.Subscribe([self] {
         if (ImagePreview* p = self.Get()) p->Click();
@@ -135,11 +127,7 @@ MyWorkPreview* PictureRowTemplates::BuildWorkTile(RectTransform& tile)
 {
     const TileParts parts = BuildTileParts(tile);
     MyWorkPreview* preview = tile.GetGameObject().AddComponent<MyWorkPreview>();
-    preview->SetParts({.image = parts.icon,
-                       .imageWaiter = parts.waiter,
-                       .completedTick = parts.completed,
-                       .filterImage = parts.filter,
-                       .mark3D = parts.badge3D});
+    preview->SetParts(parts.tile);
     Handle<MyWorkPreview> self = preview;
     parts.button->onClick.Subscribe([self] {
         if (MyWorkPreview* p = self.Get()) p->Click();

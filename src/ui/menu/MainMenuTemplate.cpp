@@ -111,13 +111,11 @@ void BuildDailyCard(RectTransform& header, MainMenu& menu, MainMenu::Parts& part
 
 // A scrolling grid window and what it is handed: the scroll view on the
 // window's own rectangle, the content anchored at its top, the plane that
-// takes taps while it flies.
+// takes taps while it flies. The row template and the preview come later.
 template <typename Window>
 struct GridWindow {
     Window* window = nullptr;
-    ScrollRect* scrollRect = nullptr;
-    RectTransform* content = nullptr;
-    GameObject* blockPlane = nullptr;
+    GridParts parts;
 };
 
 template <typename Window>
@@ -129,20 +127,22 @@ GridWindow<Window> BuildGridWindow(const char* name, RectTransform& tabs, BaseWi
     rect->GetGameObject().AddComponent<RectMask2D>();
     made.window = rect->GetGameObject().AddComponent<Window>();
     made.window->SetOpenStyle(style);
-    made.content = UiBuild::Placed("Content", *rect, {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f},
-                                                      .size = {ContentWidth, 20.0f}});
-    made.scrollRect = rect->GetGameObject().AddComponent<ScrollRect>();
-    made.scrollRect->SetContent(made.content);
-    made.scrollRect->SetHorizontal(false);
-    made.scrollRect->SetVertical(true);
+    RectTransform* content = UiBuild::Placed("Content", *rect, {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f},
+                                                                .size = {ContentWidth, 20.0f}});
+    ScrollRect* scroll = rect->GetGameObject().AddComponent<ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
     Handle<Window> self = made.window;
-    made.scrollRect->onValueChanged.Subscribe([self](Vector2 position) {
+    scroll->onValueChanged.Subscribe([self](Vector2 position) {
         if (Window* w = self.Get()) w->OnScrollRectScrolled(position);
     });
     RectTransform* plane = UiBuild::Stretched("BlockPlane", *rect);
     plane->GetGameObject().AddComponent<TouchArea>();
     plane->GetGameObject().SetActive(false);
-    made.blockPlane = &plane->GetGameObject();
+    made.parts.scrollRect = scroll;
+    made.parts.rowsParent = content;
+    made.parts.blockPlane = &plane->GetGameObject();
     return made;
 }
 
@@ -236,8 +236,8 @@ void MainMenuTemplate::Build(GameObject& root)
     BuildDailyCard(*header, *menu, parts);
 
     RectTransform* tabs = UiBuild::Stretched("Tabs", rect, {.bottom = TabBarHeight, .top = HeaderHeight});
-    const auto library = BuildGridWindow<NewLibraryWindow>("LibraryTab", *tabs, BaseWindow::WindowOpenStyle::FromLeft);
-    const auto works = BuildGridWindow<NewMyWorksWindow>("MyWorksTab", *tabs, BaseWindow::WindowOpenStyle::FromRight);
+    auto library = BuildGridWindow<NewLibraryWindow>("LibraryTab", *tabs, BaseWindow::WindowOpenStyle::FromLeft);
+    auto works = BuildGridWindow<NewMyWorksWindow>("MyWorksTab", *tabs, BaseWindow::WindowOpenStyle::FromRight);
     GameObject* noWorks = BuildNoWorksBlock(works.window->GetRectTransform() ? *works.window->GetRectTransform() : *tabs);
     works.window->GetGameObject().SetActive(false);
     GameObject* settingsObject = Templates::Instantiate(SettingsWindowTemplate::Name, tabs);
@@ -264,17 +264,12 @@ void MainMenuTemplate::Build(GameObject& root)
         BuildTabButton(*bar, 3, "tab_settings", MenuIcons::Icon::Settings, *menu, &MainMenu::QuestionButtonClick);
 
     BigPreview* preview = BuildBigPreview(rect);
-    library.window->SetParts({.scrollRect = library.scrollRect,
-                              .groupOfPreviewsPrefab = PictureRowTemplates::LibraryRow,
-                              .groupOfPreviewsParent = library.content,
-                              .bigPreview = preview,
-                              .blockPlane = library.blockPlane});
-    works.window->SetParts({.scrollRect = works.scrollRect,
-                            .groupOfMyWorksPrefab = PictureRowTemplates::MyWorksRow,
-                            .groupOfPreviewsParent = works.content,
-                            .noWorksBlock = noWorks,
-                            .bigPreview = preview,
-                            .blockPlane = works.blockPlane});
+    library.parts.rowTemplate = PictureRowTemplates::LibraryRow;
+    library.parts.bigPreview = preview;
+    library.window->SetParts(library.parts);
+    works.parts.rowTemplate = PictureRowTemplates::MyWorksRow;
+    works.parts.bigPreview = preview;
+    works.window->SetParts(works.parts, noWorks);
 
     parts.newLibraryWindow = library.window;
     parts.myWorksWindow = works.window;

@@ -43,11 +43,11 @@ void ReportImageSelected(const ImageInfo& imageInfo)
 RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTransform*>(&component.GetTransform()); }
 }  // namespace
 
-void NewLibraryWindow::SetParts(const Parts& parts)
+void NewLibraryWindow::SetParts(const GridParts& parts)
 {
     m_scrollRect = parts.scrollRect;
-    m_groupOfPreviewsPrefab = parts.groupOfPreviewsPrefab;
-    m_groupOfPreviewsParent = parts.groupOfPreviewsParent;
+    m_groupOfPreviewsPrefab = parts.rowTemplate;
+    m_groupOfPreviewsParent = parts.rowsParent;
     m_bigPreview = parts.bigPreview;
     m_blockPlane = parts.blockPlane;
 }

@@ -12,6 +12,7 @@
 #include "src/data/ImageInfo.h"
 #include "src/data/ImagesInfo.h"
 #include "src/ui/BaseWindow.h"
+#include "src/ui/menu/GridParts.h"
 
 class BigPreview;
 class GameObject;
@@ -33,14 +34,7 @@ public:
     static constexpr float FastScrollUnitsPerSecond = 500.0f;
 
     // What the template hands the window.
-    struct Parts {
-        ScrollRect* scrollRect = nullptr;
-        std::string groupOfPreviewsPrefab;   // the row template's name
-        RectTransform* groupOfPreviewsParent = nullptr;
-        BigPreview* bigPreview = nullptr;
-        GameObject* blockPlane = nullptr;
-    };
-    void SetParts(const Parts& parts);
+    void SetParts(const GridParts& parts);
 
     static NewLibraryWindow* instance() { return s_instance.Get(); }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "src/ui/BaseWindow.h"
+#include "src/ui/menu/GridParts.h"
 
 class BigPreview;
 class GameObject;
@@ -25,16 +26,8 @@ public:
     static constexpr float Gap = 20.0f;
     static constexpr float FastScrollUnitsPerSecond = 500.0f;
 
-    // What the template hands the window.
-    struct Parts {
-        ScrollRect* scrollRect = nullptr;
-        std::string groupOfMyWorksPrefab;   // the row template's name
-        RectTransform* groupOfPreviewsParent = nullptr;
-        GameObject* noWorksBlock = nullptr;
-        BigPreview* bigPreview = nullptr;
-        GameObject* blockPlane = nullptr;
-    };
-    void SetParts(const Parts& parts);
+    // What the template hands the window, and the block it shows while there are no works.
+    void SetParts(const GridParts& parts, GameObject* noWorksBlock);
 
     std::string WindowName() const override { return "mainMenu_worksTab"; }
 
