@@ -1,39 +1,41 @@
 #include "app/Scenes.h"
 
 #include "app/UiShowcase.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/io/Files.h"
-#include "engine/io/Folders.h"
 #include "src/core/PrefabLoader.h"
 #include "src/core/root/MainManager.h"
 #include "src/core/root/MenuScene.h"
 #include "src/core/root/WorkbookScene.h"
+#include "src/daily/LevelProgressControl.h"
 #include "src/data/DataManager.h"
 #include "src/data/ServerConnector.h"
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NewWorkbookTemplate.h"
 #include "src/game2d/Scene2D.h"
+#include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
-#include "engine/core/Templates.h"
 #include "src/services/BackgroundMusic.h"
-#include "src/daily/LevelProgressControl.h"
-#include "src/services/ActionSheetWrapper.h"
-#include "src/ui/MenuLook.h"
 #include "src/ui/WindowManager.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
+#include "src/ui/kit/Theme.h"
 #include "src/ui/kit/panels/ActionSheetTemplate.h"
 #include "src/ui/menu/MainMenuTemplate.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 std::string ReadLocalizationDocument()
@@ -66,18 +68,17 @@ void BuildFirstScene()
     const std::string sounds = Folders::PackagePath() + "/sounds/";
     GameObject* effects = GameObject::Create("AudioManager");
     effects->AddComponent<AudioSource>();
-    AudioManager* audio = effects->AddComponent<AudioManager>();
-    audio->m_clickClip = AudioClip::Load(sounds + "click.wav");
-    audio->m_bombClip = AudioClip::Load(sounds + "bomb.wav");
-    audio->m_wandClip = AudioClip::Load(sounds + "wand.wav");
-    audio->m_completeClip = AudioClip::Load(sounds + "complete_color.wav");
-    audio->m_victoryClip = AudioClip::Load(sounds + "victory.wav");
-    audio->m_colorClip = AudioClip::Load(sounds + "paint.wav");
+    effects->AddComponent<AudioManager>()->SetClips({.click = AudioClip::Load(sounds + "click.wav"),
+                                                      .bomb = AudioClip::Load(sounds + "bomb.wav"),
+                                                      .wand = AudioClip::Load(sounds + "wand.wav"),
+                                                      .complete = AudioClip::Load(sounds + "complete_color.wav"),
+                                                      .victory = AudioClip::Load(sounds + "victory.wav"),
+                                                      .color = AudioClip::Load(sounds + "paint.wav")});
     GameObject* music = GameObject::Create("BackgroundMusic");
     music->AddComponent<AudioSource>();
-    music->AddComponent<BackgroundMusic>()->m_audioTracks = {AudioClip::Load(sounds + "music_menu.ogg"),
-                                                             AudioClip::Load(sounds + "music_game1.ogg"),
-                                                             AudioClip::Load(sounds + "music_game2.ogg")};
+    music->AddComponent<BackgroundMusic>()->SetAudioTracks({AudioClip::Load(sounds + "music_menu.ogg"),
+                                                            AudioClip::Load(sounds + "music_game1.ogg"),
+                                                            AudioClip::Load(sounds + "music_game2.ogg")});
 }
 
 void BuildLibraryScene()
@@ -91,7 +92,7 @@ void BuildLibraryScene()
     Camera* camera = cameraObject->AddComponent<Camera>();
     camera->SetOrthographic(true);
     camera->SetClearFlags(CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(MenuLook::Background);
+    camera->SetBackgroundColor(Theme::Background);
 
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<RectTransform>();

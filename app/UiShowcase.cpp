@@ -22,8 +22,11 @@
 #include "src/services/ActionSheetResult.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/DialogToolWrapper.h"
-#include "src/ui/MenuLook.h"
+#include "src/ui/MenuIcons.h"
 #include "src/ui/WindowManager.h"
+#include "src/ui/kit/Theme.h"
+#include "src/ui/kit/UiBuild.h"
+#include "src/ui/localisation/TranslatedLabel.h"
 
 #include <array>
 #include <string>
@@ -38,7 +41,6 @@ constexpr float CardPaddingUnits = 56.0f;
 constexpr float RowHeightUnits = 140.0f;   // the ninth row shows half: the list reads as scrolling
 constexpr float RowInsetUnits = 32.0f;
 constexpr float IconSideUnits = 92.0f;
-constexpr float IconRadiusUnits = 22.0f;
 constexpr float LabelLeftUnits = RowInsetUnits * 2.0f + IconSideUnits;
 constexpr float TrackWidthUnits = 132.0f;
 constexpr float TrackHeightUnits = 76.0f;
@@ -46,11 +48,12 @@ constexpr float KnobSideUnits = 62.0f;
 constexpr float ChevronSideUnits = 44.0f;
 constexpr float HairlineUnits = 2.0f;
 constexpr float SlideSeconds = 0.25f;
+// The back arrow is a glyph of the font, drawn larger than any text.
+constexpr int BackGlyphSize = 104;
 
-constexpr Color OnAccent{1.0f, 1.0f, 1.0f, 0.86f};
+// The card's second line and the halo behind its heart, on the accent.
+constexpr Color OnAccentSoft{1.0f, 1.0f, 1.0f, 0.86f};
 constexpr Color Halo{1.0f, 1.0f, 1.0f, 0.16f};
-constexpr Color TrackOff{0.86f, 0.87f, 0.90f, 1.0f};
-constexpr Color KnobShadow{0.0f, 0.0f, 0.0f, 0.12f};
 
 struct Row {
     const char* key;
@@ -74,41 +77,32 @@ constexpr std::array<Row, ShowcaseWindow::RowCount> Rows{{
     {"settings_privacy", "\u2602", {0.55f, 0.58f, 0.64f, 1.0f}, Row::Trail::Chevron},
 }};
 
-// A rounded image whose corners have the given radius: the shared sprite's
-// border is scaled, so pills and small squares keep round corners.
-Image* AddRoundedWithRadius(GameObject& object, Color color, float radiusUnits, bool raycast)
+// A flat pill button heightUnits high: a face that tints when pressed, with a centred label.
+Button* AddPillButton(RectTransform& rect, float heightUnits, const std::string& key, Color face, Color ink)
 {
-    Image* image = MenuLook::AddRounded(object, color, raycast);
-    const float borderTexels = MenuLook::Rounded()->GetBorder().x;
-    if (borderTexels > 0.0f && radiusUnits > 0.0f) image->SetPixelsPerUnitMultiplier(borderTexels / radiusUnits);
-    return image;
-}
-
-// A flat button: a rounded face that tints when pressed, with a centred label.
-Button* AddButton(RectTransform& rect, const std::string& key, Color face, Color ink, int fontSize, float radiusUnits)
-{
-    Image* image = AddRoundedWithRadius(rect.GetGameObject(), face, radiusUnits, true);
+    Image* image = UiBuild::AddPill(rect, face, heightUnits, {.raycast = true});
     Button* button = rect.GetGameObject().AddComponent<Button>();
     button->SetTargetGraphic(image);
-    RectTransform* label = MenuLook::Stretched("Label", rect, {24.0f, 0.0f}, {24.0f, 0.0f});
-    MenuLook::AddLabel(label->GetGameObject(), key, fontSize, ink, TextAnchor::MiddleCenter, true);
+    RectTransform* label = UiBuild::Stretched("Label", rect, {.left = 24.0f, .right = 24.0f});
+    TranslatedLabel::Add(*label, key, {.fontSize = Theme::CalloutSize, .color = ink, .fontStyle = FontStyle::Bold});
     return button;
 }
 
 void BuildTitleBar(ShowcaseWindow& window, RectTransform& root)
 {
-    RectTransform* bar = MenuLook::Between("TitleBar", root, {0.0f, 1.0f}, {1.0f, 1.0f});
+    RectTransform* bar = UiBuild::Between("TitleBar", root, {0.0f, 1.0f}, {1.0f, 1.0f});
     bar->SetPivot({0.5f, 1.0f});
     bar->SetSizeDelta({0.0f, BarHeightUnits});
-    bar->GetGameObject().AddComponent<Image>()->SetColor(MenuLook::Surface);
-    RectTransform* title = MenuLook::Stretched("Title", *bar);
-    MenuLook::AddLabel(title->GetGameObject(), "tab_settings", 56, MenuLook::Ink, TextAnchor::MiddleCenter, true);
+    UiBuild::AddImage(*bar, nullptr, Theme::Surface, {.raycast = true});
+    TranslatedLabel::Add(*UiBuild::Stretched("Title", *bar), "tab_settings",
+                         {.fontSize = Theme::TitleSize, .color = Theme::Ink, .fontStyle = FontStyle::Bold});
 
     // The back arrow closes the window through the stack, as the back key does.
-    RectTransform* back = MenuLook::Placed("Back", *bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {128.0f, 128.0f});
-    back->GetGameObject().AddComponent<Image>()->SetColor(MenuLook::Clear);
-    RectTransform* arrow = MenuLook::Stretched("Arrow", *back, {0.0f, 8.0f}, {0.0f, 0.0f});
-    MenuLook::AddLabel(arrow->GetGameObject(), "\u2039", 104, MenuLook::Accent, TextAnchor::MiddleCenter, false, false)
+    RectTransform* back = UiBuild::Placed("Back", *bar, {.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f},
+                                                         .position = {16.0f, 0.0f}, .size = {128.0f, 128.0f}});
+    UiBuild::AddImage(*back, nullptr, Theme::Clear, {.raycast = true});
+    RectTransform* arrow = UiBuild::Stretched("Arrow", *back, {.bottom = 8.0f});
+    UiBuild::AddLabel(*arrow, "\u2039", {.fontSize = BackGlyphSize, .color = Theme::Accent})
         ->SetVerticalOverflow(VerticalWrapMode::Overflow);   // the glyph's line is taller than the bar
     const Handle<ShowcaseWindow> owner(&window);
     back->GetGameObject().AddComponent<Button>()->onClick.Subscribe([owner] {
@@ -116,63 +110,69 @@ void BuildTitleBar(ShowcaseWindow& window, RectTransform& root)
         if (ShowcaseWindow* shown = owner.Get(); shown && windows) windows->CloseMe(shown);
     });
 
-    RectTransform* hairline = MenuLook::Between("Hairline", *bar, {0.0f, 0.0f}, {1.0f, 0.0f});
+    RectTransform* hairline = UiBuild::Between("Hairline", *bar, {0.0f, 0.0f}, {1.0f, 0.0f});
     hairline->SetPivot({0.5f, 0.0f});
     hairline->SetSizeDelta({0.0f, HairlineUnits});
-    hairline->GetGameObject().AddComponent<Image>()->SetColor(MenuLook::Hairline);
+    UiBuild::AddImage(*hairline, nullptr, Theme::Hairline, {.raycast = true});
 }
 
 void BuildCard(RectTransform& root)
 {
-    RectTransform* card = MenuLook::Between("Card", root, {0.0f, 1.0f}, {1.0f, 1.0f});
+    RectTransform* card = UiBuild::Between("Card", root, {0.0f, 1.0f}, {1.0f, 1.0f});
     card->SetPivot({0.5f, 1.0f});
     card->SetSizeDelta({-2.0f * MarginUnits, CardHeightUnits});
     card->SetAnchoredPosition({0.0f, -(BarHeightUnits + GapUnits)});
-    MenuLook::AddRounded(card->GetGameObject(), MenuLook::Accent);
+    UiBuild::AddRounded(*card, Theme::Accent, Corner::Card);
 
-    RectTransform* halo = MenuLook::Placed("Halo", *card, {1.0f, 0.5f}, {1.0f, 0.5f}, {-CardPaddingUnits, 0.0f}, {224.0f, 224.0f});
-    MenuLook::AddCircle(halo->GetGameObject(), Halo);
-    RectTransform* heart = MenuLook::Placed("Heart", *halo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -4.0f}, {116.0f, 116.0f});
-    MenuLook::AddIcon(heart->GetGameObject(), MenuLook::Icon::MyWorks, Color::white);
+    RectTransform* halo = UiBuild::Placed("Halo", *card, {.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f},
+                                                          .position = {-CardPaddingUnits, 0.0f}, .size = {224.0f, 224.0f}});
+    UiBuild::AddCircle(*halo, Halo);
+    RectTransform* heart = UiBuild::Placed("Heart", *halo, {.position = {0.0f, -4.0f}, .size = {116.0f, 116.0f}});
+    UiBuild::AddIcon(*heart, MenuIcons::IconSprite(MenuIcons::Icon::MyWorks, Theme::OnAccent));
 
     const float textRight = CardPaddingUnits + 224.0f + 32.0f;
-    RectTransform* title = MenuLook::Between("Title", *card, {0.0f, 1.0f}, {1.0f, 1.0f});
+    RectTransform* title = UiBuild::Between("Title", *card, {0.0f, 1.0f}, {1.0f, 1.0f});
     title->SetOffsetMin({CardPaddingUnits, -CardPaddingUnits - 84.0f});
     title->SetOffsetMax({-textRight, -CardPaddingUnits});
-    MenuLook::AddLabel(title->GetGameObject(), "MyTessoly", 68, Color::white, TextAnchor::MiddleLeft, true);
-    RectTransform* body = MenuLook::Between("Body", *card, {0.0f, 1.0f}, {1.0f, 1.0f});
+    TranslatedLabel::Add(*title, "MyTessoly", {.fontSize = Theme::DisplaySize, .color = Theme::OnAccent,
+                                               .alignment = TextAnchor::MiddleLeft, .fontStyle = FontStyle::Bold});
+    RectTransform* body = UiBuild::Between("Body", *card, {0.0f, 1.0f}, {1.0f, 1.0f});
     body->SetOffsetMin({CardPaddingUnits, -CardPaddingUnits - 96.0f - 104.0f});
     body->SetOffsetMax({-textRight, -CardPaddingUnits - 96.0f});
-    Text* bodyText = MenuLook::AddLabel(body->GetGameObject(), "applike", 42, OnAccent, TextAnchor::UpperLeft);
+    Text* bodyText = TranslatedLabel::Add(*body, "applike", {.fontSize = Theme::CalloutSize, .color = OnAccentSoft,
+                                                             .alignment = TextAnchor::UpperLeft});
     bodyText->SetLineSpacing(1.1f);
 
-    RectTransform* rate = MenuLook::Placed("RateButton", *card, {0.0f, 0.0f}, {0.0f, 0.0f},
-                                           {CardPaddingUnits, CardPaddingUnits - 8.0f}, {420.0f, 104.0f});
-    AddButton(*rate, "settings_rate_us", Color::white, MenuLook::Accent, 40, 52.0f);
+    constexpr float RateHeightUnits = 104.0f;
+    RectTransform* rate = UiBuild::Placed("RateButton", *card, {.anchor = {0.0f, 0.0f}, .pivot = {0.0f, 0.0f},
+                                                                .position = {CardPaddingUnits, CardPaddingUnits - 8.0f},
+                                                                .size = {420.0f, RateHeightUnits}});
+    AddPillButton(*rate, RateHeightUnits, "settings_rate_us", Theme::Surface, Theme::Accent);
 }
 
 // A switch: the grey track is the toggle's face, the accent fill is its mark
 // (shown while on), and the knob follows the value.
 void AddSwitch(RectTransform& row, bool on)
 {
-    RectTransform* track = MenuLook::Placed("Switch", row, {1.0f, 0.5f}, {1.0f, 0.5f}, {-RowInsetUnits, 0.0f},
-                                            {TrackWidthUnits, TrackHeightUnits});
-    Image* face = AddRoundedWithRadius(track->GetGameObject(), TrackOff, TrackHeightUnits / 2.0f, true);
+    RectTransform* track = UiBuild::Placed("Switch", row, {.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f},
+                                                           .position = {-RowInsetUnits, 0.0f},
+                                                           .size = {TrackWidthUnits, TrackHeightUnits}});
+    Image* face = UiBuild::AddPill(*track, Theme::SwitchOff, TrackHeightUnits, {.raycast = true});
     Toggle* toggle = track->GetGameObject().AddComponent<Toggle>();
     toggle->SetTargetGraphic(face);
-    RectTransform* fill = MenuLook::Stretched("On", *track);
-    Image* mark = AddRoundedWithRadius(fill->GetGameObject(), MenuLook::Accent, TrackHeightUnits / 2.0f, false);
+    RectTransform* fill = UiBuild::Stretched("On", *track);
+    Image* mark = UiBuild::AddPill(*fill, Theme::Accent, TrackHeightUnits);
 
     const float inset = (TrackHeightUnits - KnobSideUnits) / 2.0f;
     auto knobX = [inset](bool isOn) {
         return isOn ? TrackWidthUnits - inset - KnobSideUnits / 2.0f : inset + KnobSideUnits / 2.0f;
     };
-    RectTransform* knob = MenuLook::Placed("Knob", *track, {0.0f, 0.5f}, {0.5f, 0.5f}, {knobX(on), 0.0f},
-                                           {KnobSideUnits, KnobSideUnits});
-    RectTransform* shadow = MenuLook::Placed("Shadow", *knob, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -3.0f},
-                                             {KnobSideUnits + 4.0f, KnobSideUnits + 4.0f});
-    MenuLook::AddCircle(shadow->GetGameObject(), KnobShadow);
-    MenuLook::AddCircle(MenuLook::Stretched("Disc", *knob)->GetGameObject(), Color::white);
+    RectTransform* knob = UiBuild::Placed("Knob", *track, {.anchor = {0.0f, 0.5f}, .position = {knobX(on), 0.0f},
+                                                           .size = {KnobSideUnits, KnobSideUnits}});
+    RectTransform* shadow = UiBuild::Placed("Shadow", *knob, {.position = {0.0f, -3.0f},
+                                                              .size = {KnobSideUnits + 4.0f, KnobSideUnits + 4.0f}});
+    UiBuild::AddCircle(*shadow, Theme::Shade);
+    UiBuild::AddCircle(*UiBuild::Stretched("Disc", *knob), Theme::Surface);
 
     toggle->SetIsOnWithoutNotify(on);
     toggle->SetGraphic(mark);
@@ -188,24 +188,25 @@ void BuildRow(RectTransform& content, const Row& row, bool last)
     auto* size = rect->GetGameObject().AddComponent<LayoutElement>();
     size->SetMinHeight(RowHeightUnits);
     size->SetPreferredHeight(RowHeightUnits);
-    Image* face = rect->GetGameObject().AddComponent<Image>();
-    face->SetColor(MenuLook::Surface);
+    Image* face = UiBuild::AddImage(*rect, nullptr, Theme::Surface, {.raycast = true});
     rect->GetGameObject().AddComponent<Button>()->SetTargetGraphic(face);
 
-    RectTransform* icon = MenuLook::Placed("Icon", *rect, {0.0f, 0.5f}, {0.0f, 0.5f}, {RowInsetUnits, 0.0f},
-                                           {IconSideUnits, IconSideUnits});
-    AddRoundedWithRadius(icon->GetGameObject(), row.icon, IconRadiusUnits, false);
+    RectTransform* icon = UiBuild::Placed("Icon", *rect, {.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f},
+                                                          .position = {RowInsetUnits, 0.0f},
+                                                          .size = {IconSideUnits, IconSideUnits}});
+    UiBuild::AddRounded(*icon, row.icon, Corner::Control);
     // Letters ("3D") take a smaller size than one symbol, whose UTF-8 starts above ASCII.
     const bool word = std::string(row.glyph).size() > 1 && static_cast<unsigned char>(row.glyph[0]) < 0x80;
-    RectTransform* glyph = MenuLook::Stretched("Glyph", *icon);
-    MenuLook::AddLabel(glyph->GetGameObject(), row.glyph, word ? 40 : 54, Color::white, TextAnchor::MiddleCenter, true,
-                       false);
+    RectTransform* glyph = UiBuild::Stretched("Glyph", *icon);
+    UiBuild::AddLabel(*glyph, row.glyph, {.fontSize = word ? Theme::CalloutSize : Theme::TitleSize,
+                                          .color = Color::white, .fontStyle = FontStyle::Bold});
 
     const bool isSwitch = row.trail != Row::Trail::Chevron;
-    RectTransform* label = MenuLook::Between("Label", *rect, {0.0f, 0.0f}, {1.0f, 1.0f});
+    RectTransform* label = UiBuild::Between("Label", *rect, {0.0f, 0.0f}, {1.0f, 1.0f});
     label->SetOffsetMin({LabelLeftUnits, 0.0f});
     label->SetOffsetMax({-(RowInsetUnits * 2.0f + (isSwitch ? TrackWidthUnits : ChevronSideUnits)), 0.0f});
-    Text* text = MenuLook::AddLabel(label->GetGameObject(), row.key, 46, MenuLook::Ink, TextAnchor::MiddleLeft);
+    Text* text = TranslatedLabel::Add(*label, row.key,
+                                      {.fontSize = Theme::BodySize, .color = Theme::Ink, .alignment = TextAnchor::MiddleLeft});
     // A longer translation shrinks rather than wrapping into the next row.
     text->SetResizeTextForBestFit(true);
     text->SetResizeTextMinSize(30);
@@ -214,33 +215,35 @@ void BuildRow(RectTransform& content, const Row& row, bool last)
     if (isSwitch) {
         AddSwitch(*rect, row.trail == Row::Trail::SwitchOn);
     } else {
-        RectTransform* chevron = MenuLook::Placed("Chevron", *rect, {1.0f, 0.5f}, {1.0f, 0.5f}, {-RowInsetUnits, 0.0f},
-                                                  {ChevronSideUnits, ChevronSideUnits});
-        MenuLook::AddIcon(chevron->GetGameObject(), MenuLook::Icon::Chevron, MenuLook::Quiet);
+        RectTransform* chevron = UiBuild::Placed("Chevron", *rect, {.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f},
+                                                                    .position = {-RowInsetUnits, 0.0f},
+                                                                    .size = {ChevronSideUnits, ChevronSideUnits}});
+        UiBuild::AddIcon(*chevron, MenuIcons::IconSprite(MenuIcons::Icon::Chevron, Theme::QuietInk));
     }
 
     if (last) return;
-    RectTransform* hairline = MenuLook::Between("Hairline", *rect, {0.0f, 0.0f}, {1.0f, 0.0f});
+    RectTransform* hairline = UiBuild::Between("Hairline", *rect, {0.0f, 0.0f}, {1.0f, 0.0f});
     hairline->SetPivot({0.5f, 0.0f});
     hairline->SetOffsetMin({LabelLeftUnits, 0.0f});
     hairline->SetOffsetMax({0.0f, HairlineUnits});
-    hairline->GetGameObject().AddComponent<Image>()->SetColor(MenuLook::Hairline);
+    UiBuild::AddImage(*hairline, nullptr, Theme::Hairline, {.raycast = true});
 }
 
 ScrollRect* BuildList(RectTransform& root)
 {
     const float top = BarHeightUnits + GapUnits + CardHeightUnits + GapUnits;
-    RectTransform* card = MenuLook::Stretched("List", root, {MarginUnits, MarginUnits}, {MarginUnits, top});
-    MenuLook::AddRounded(card->GetGameObject(), MenuLook::Surface, true);
+    RectTransform* card =
+        UiBuild::Stretched("List", root, {.left = MarginUnits, .bottom = MarginUnits, .right = MarginUnits, .top = top});
+    UiBuild::AddRounded(*card, Theme::Surface, Corner::Card, {.raycast = true});
 
     // The visible part keeps clear of the rounded corners: the mask clips to a
     // rectangle, and a row scrolled into a corner would square it off.
-    const float radius = MenuLook::Rounded()->GetBorder().y;
-    RectTransform* viewport = MenuLook::Stretched("Viewport", *card, {0.0f, radius}, {0.0f, radius});
-    viewport->GetGameObject().AddComponent<Image>()->SetColor(MenuLook::Surface);
+    RectTransform* viewport =
+        UiBuild::Stretched("Viewport", *card, {.bottom = Theme::CornerUnits, .top = Theme::CornerUnits});
+    UiBuild::AddImage(*viewport, nullptr, Theme::Surface, {.raycast = true});
     viewport->GetGameObject().AddComponent<Mask>();
 
-    RectTransform* content = MenuLook::Between("Content", *viewport, {0.0f, 1.0f}, {1.0f, 1.0f});
+    RectTransform* content = UiBuild::Between("Content", *viewport, {0.0f, 1.0f}, {1.0f, 1.0f});
     content->SetPivot({0.5f, 1.0f});
     auto* column = content->GetGameObject().AddComponent<VerticalLayoutGroup>();
     column->SetChildControlWidth(true);
@@ -277,7 +280,7 @@ void ShowcaseWindow::Build(GameObject& root)
     RectTransform& rect = EnsureRectTransform(root);
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({});
-    root.AddComponent<Image>()->SetColor(MenuLook::Background);
+    UiBuild::AddImage(rect, nullptr, Theme::Background, {.raycast = true});
     ShowcaseWindow* window = root.AddComponent<ShowcaseWindow>();
     window->SetOpenStyle(WindowOpenStyle::FromBottom);
     window->SetMoveTime(SlideSeconds);
@@ -299,9 +302,9 @@ void UiShowcase::Build()
     Canvas* canvas = canvasObject->AddComponent<Canvas>();
     canvasObject->AddComponent<CanvasScaler>()->SetReferenceResolution({1080.0f, 1920.0f});
     // What shows behind the window while it slides in.
-    MenuLook::Stretched("Backdrop", canvasRect)->GetGameObject().AddComponent<Image>()->SetColor(MenuLook::Ink);
+    UiBuild::AddImage(*UiBuild::Stretched("Backdrop", canvasRect), nullptr, Theme::Ink, {.raycast = true});
 
-    RectTransform* ui = MenuLook::Stretched("UI", canvasRect);
+    RectTransform* ui = UiBuild::Stretched("UI", canvasRect);
     WindowManager* windows = ui->GetGameObject().AddComponent<WindowManager>();
     windows->SetCanvas(canvas);
     windows->SetUiParent(ui);

@@ -125,7 +125,7 @@ void BM_LibraryFillAndScroll(benchmark::State& state)
         for (int i = 0; i < 200 && library->PairsCount() != Pictures / 2; ++i) frames.push_back(StepSeconds(platform));
         for (int i = 0; i < 30; ++i) frames.push_back(StepSeconds(platform));   // the first rows' icons
         for (int i = 0; i <= ScrollFrames; ++i) {
-            if (ScrollRect* scroll = library->m_scrollRect.Get())
+            if (ScrollRect* scroll = library->GetScrollRect())
                 scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(i) / ScrollFrames);
             frames.push_back(StepSeconds(platform));
         }

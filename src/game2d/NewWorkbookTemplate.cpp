@@ -1,10 +1,5 @@
 #include "src/game2d/NewWorkbookTemplate.h"
 
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/Animation.h"
 #include "engine/core/Animator.h"
 #include "engine/core/GameObject.h"
@@ -40,7 +35,15 @@
 #include "src/game2d/WorkbookArt.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/kit/PositScrollRect.h"
-#include "src/ui/localisation/TranslatableText.h"
+#include "src/ui/kit/Theme.h"
+#include "src/ui/kit/ThemeSprites.h"
+#include "src/ui/kit/UiBuild.h"
+#include "src/ui/localisation/TranslatedLabel.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr float ReferenceCanvasHeight = 1920.0f;
@@ -51,9 +54,10 @@ constexpr float BarIconUnits = 62.0f;
 constexpr float BarInsetUnits = 36.0f;
 constexpr float BarGapUnits = 24.0f;
 constexpr float ShadowUnits = 18.0f;
+// The bars' shadow sprites are black; this keeps them faint.
+constexpr Color ShadowTint{1.0f, 1.0f, 1.0f, 0.5f};
 
 constexpr float SwatchInsetUnits = 9.0f;
-constexpr int SwatchFontSize = 44;
 constexpr float MarkUnits = 54.0f;
 constexpr float DotUnits = 14.0f;
 
@@ -61,13 +65,11 @@ constexpr float BadgeWidthUnits = 214.0f;
 constexpr float BadgeHeightUnits = 84.0f;
 constexpr float BadgeMarginUnits = 24.0f;
 constexpr float ChipUnits = 52.0f;
-constexpr int BadgeFontSize = 42;
 
 constexpr float ToolWidthUnits = 300.0f;
 constexpr float ToolHeightUnits = 88.0f;
 constexpr float ToolIconUnits = 60.0f;
 constexpr float ToolGapUnits = 36.0f;
-constexpr int ToolFontSize = 36;
 
 constexpr float CardWidthUnits = 840.0f;
 constexpr float CardHeightUnits = 800.0f;
@@ -75,9 +77,6 @@ constexpr float DoneBadgeUnits = 260.0f;
 constexpr float OkWidthUnits = 560.0f;
 constexpr float OkHeightUnits = 132.0f;
 constexpr float CloseUnits = 96.0f;
-constexpr int TitleFontSize = 66;
-constexpr int BodyFontSize = 44;
-constexpr int OkFontSize = 50;
 
 constexpr float BadgeShowSeconds = 0.25f;
 constexpr float BadgeHideSeconds = 0.2f;
@@ -85,59 +84,10 @@ constexpr float LabelPulseSeconds = 0.2f;
 constexpr float HintSeconds = 2.4f;
 constexpr float HintTravelUnits = 26.0f;
 
-RectTransform* Stretched(const std::string& name, Transform& parent)
-{
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
-    return rect;
-}
-
-RectTransform* Placed(const std::string& name, Transform& parent, Vector2 anchor, Vector2 pivot, Vector2 size,
-                      Vector2 position = {})
-{
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-Image* AddImage(RectTransform& rect, std::shared_ptr<Sprite> sprite, Color color, bool raycast = false)
-{
-    Image* image = rect.GetGameObject().AddComponent<Image>();
-    const bool sliced = sprite && sprite->GetBorder().x > 0.0f;
-    image->SetSprite(std::move(sprite));
-    if (sliced) image->SetType(Image::Type::Sliced);
-    image->SetColor(color);
-    image->SetRaycastTarget(raycast);
-    return image;
-}
-
 // An icon of the given side in the middle of its parent.
 Image* Icon(const std::string& name, Transform& parent, std::shared_ptr<Sprite> sprite, Color color, float side)
 {
-    RectTransform* rect = Placed(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {side, side});
-    Image* image = AddImage(*rect, std::move(sprite), color);
-    image->SetPreserveAspect(true);
-    return image;
-}
-
-Text* Label(const std::string& name, Transform& parent, const std::string& textOrKey, int fontSize, Color color,
-            FontStyle style, TextAnchor alignment, bool translated)
-{
-    RectTransform* rect = Stretched(name, parent);
-    Text* text = rect->GetGameObject().AddComponent<Text>();
-    text->SetText(textOrKey);
-    text->SetFontSize(fontSize);
-    text->SetFontStyle(style);
-    text->SetColor(color);
-    text->SetAlignment(alignment);
-    text->SetRaycastTarget(false);
-    if (translated) rect->GetGameObject().AddComponent<TranslatableText>();
-    return text;
+    return UiBuild::AddIcon(*UiBuild::Placed(name, parent, {.size = {side, side}}), std::move(sprite), color);
 }
 
 template <typename Handler>
@@ -158,10 +108,10 @@ void BuildSwatch(GameObject& root)
     rect.SetSizeDelta({100.0f, 100.0f});
     ColorImage* swatch = root.AddComponent<ColorImage>();
 
-    RectTransform* square = Stretched("Square", rect);
+    RectTransform* square = UiBuild::Stretched("Square", rect);
     square->SetOffsetMin({SwatchInsetUnits, SwatchInsetUnits});
     square->SetOffsetMax({-SwatchInsetUnits, -SwatchInsetUnits});
-    Image* face = AddImage(*square, WorkbookArt::RoundedRect(), Color::white, true);
+    Image* face = UiBuild::AddRounded(*square, Color::white, Corner::Control, {.raycast = true});
     const Handle<ColorImage> owner(swatch);
     Button* button = MakeButton(*square, *face, [owner] {
         if (ColorImage* clicked = owner.Get()) clicked->Click();
@@ -171,10 +121,10 @@ void BuildSwatch(GameObject& root)
     colors.disabledColor = Color::white;
     button->SetColors(colors);
     // A hairline so pale colours still read as a tile on the white bar.
-    AddImage(*Stretched("Edge", *square), WorkbookArt::RoundedFrame(), Color{0.0f, 0.0f, 0.0f, 0.07f});
+    UiBuild::AddImage(*UiBuild::Stretched("Edge", *square), ThemeSprites::RoundedFrame(Corner::Control), Theme::Edge);
 
-    Text* title = Label("Number", *square, "", SwatchFontSize, Color::black, FontStyle::Bold, TextAnchor::MiddleCenter,
-                        false);
+    Text* title = UiBuild::AddLabel(*UiBuild::Stretched("Number", *square), "",
+                                    {.fontSize = Theme::BodySize, .color = Color::black, .fontStyle = FontStyle::Bold});
     Image* mark = Icon("Mark", *square, WorkbookArt::CheckIcon(), Color::black, MarkUnits);
     mark->GetGameObject().SetActive(false);
 
@@ -189,7 +139,7 @@ void BuildPage(GameObject& root)
     ColorsPage* page = root.AddComponent<ColorsPage>();
     page->SetColorPrefab(NewWorkbookTemplate::ColorImageTemplate);
     // Two rows from the page's top: the first row on top, the second under it.
-    RectTransform* firstRow = Placed("FirstRow", rect, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f});
+    RectTransform* firstRow = UiBuild::Placed("FirstRow", rect, {.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f}});
     RectTransform* secondRow = RectTransform::Create("SecondRow", &rect);
     secondRow->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     secondRow->SetPivot({0.0f, 0.0f});
@@ -202,7 +152,7 @@ void BuildPoint(GameObject& root)
     RectTransform& rect = EnsureRectTransform(root);
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetSizeDelta({DotUnits, DotUnits});
-    AddImage(rect, WorkbookArt::Circle(), WorkbookArt::Ink);
+    UiBuild::AddCircle(rect, Theme::Ink);
 }
 
 // --- Animations ---------------------------------------------------------------
@@ -240,7 +190,7 @@ void AddLabelPulse(Animator& animator)
 // the nudging holds until the window lets it run (culling set to always animate).
 Animator* BuildToolsHint(RectTransform& points, RectTransform& panel)
 {
-    Image* arrow = Icon("ToolsHint", points, WorkbookArt::BackIcon(), WorkbookArt::Accent, 40.0f);
+    Image* arrow = Icon("ToolsHint", points, WorkbookArt::BackIcon(), Theme::Accent, 40.0f);
     RectTransform& arrowRect = arrow->GetRectTransform();
     arrowRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     const float restX = 64.0f;
@@ -287,21 +237,22 @@ ToolPill MakeToolPill(const std::string& name, Transform& row, std::shared_ptr<S
                       const char* labelKey)
 {
     ToolPill pill;
-    pill.rect = Placed(name, row, {0.5f, 0.5f}, {0.5f, 0.5f}, {ToolWidthUnits, ToolHeightUnits});
-    Image* face = AddImage(*pill.rect, WorkbookArt::RoundedRect(), WorkbookArt::Quiet, true);
+    pill.rect = UiBuild::Placed(name, row, {.size = {ToolWidthUnits, ToolHeightUnits}});
+    Image* face = UiBuild::AddRounded(*pill.rect, Theme::QuietFill, Corner::Control, {.raycast = true});
     pill.rect->GetGameObject().AddComponent<Button>()->SetTargetGraphic(face);
     pill.icon = Icon("Icon", *pill.rect, std::move(sprite), iconColor, ToolIconUnits);
     RectTransform& iconRect = pill.icon->GetRectTransform();
     iconRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     iconRect.SetAnchoredPosition({ToolHeightUnits / 2.0f + 6.0f, 0.0f});
-    Text* label = Label("Label", *pill.rect, labelKey, ToolFontSize, WorkbookArt::Ink, FontStyle::Bold,
-                        TextAnchor::MiddleLeft, true);
+    Text* label = TranslatedLabel::Add(*UiBuild::Stretched("Label", *pill.rect), labelKey,
+                                       {.fontSize = Theme::CaptionSize, .color = Theme::Ink,
+                                        .alignment = TextAnchor::MiddleLeft, .fontStyle = FontStyle::Bold});
     label->GetRectTransform().SetOffsetMin({ToolHeightUnits + 12.0f, 0.0f});
     label->GetRectTransform().SetOffsetMax({-12.0f, 0.0f});
-    RectTransform* marker = Stretched("Armed", *pill.rect);
+    RectTransform* marker = UiBuild::Stretched("Armed", *pill.rect);
     marker->SetOffsetMin({-7.0f, -7.0f});
     marker->SetOffsetMax({7.0f, 7.0f});
-    AddImage(*marker, WorkbookArt::RoundedFrame(), WorkbookArt::Accent);
+    UiBuild::AddImage(*marker, ThemeSprites::RoundedFrame(Corner::Control), Theme::Accent);
     pill.marker = &marker->GetGameObject();
     pill.marker->SetActive(false);
     return pill;
@@ -323,7 +274,7 @@ Tool* AddTool(GameObject& pillObject)
 void BuildToolsPage(RectTransform& toolsPage)
 {
     // The tools fill what the page shows above the dots, one row of palette or two.
-    RectTransform* row = Stretched("Tools", toolsPage);
+    RectTransform* row = UiBuild::Stretched("Tools", toolsPage);
     row->SetOffsetMin({0.0f, NewWorkbookTemplate::PointsUnits});
     auto* layout = row->GetGameObject().AddComponent<HorizontalLayoutGroup>();
     layout->SetSpacing(ToolGapUnits);
@@ -333,7 +284,7 @@ void BuildToolsPage(RectTransform& toolsPage)
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
 
-    ToolPill lassoPill = MakeToolPill("Lasso", *row, WorkbookArt::LassoIcon(), WorkbookArt::Ink, "tool_lasso");
+    ToolPill lassoPill = MakeToolPill("Lasso", *row, WorkbookArt::LassoIcon(), Theme::Ink, "tool_lasso");
     LassoButton* lasso = AddTool<LassoButton>(lassoPill.rect->GetGameObject());
     lasso->SetImage(lassoPill.icon);
     lasso->SetActivePointer(lassoPill.marker);
@@ -357,25 +308,29 @@ namespace {
 Button* BarButton(const std::string& name, Transform& bar, float rightInset, std::shared_ptr<Sprite> icon)
 {
     const bool left = rightInset < 0.0f;
-    RectTransform* rect = Placed(name, bar, {left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f},
-                                 {BarButtonUnits, BarButtonUnits}, {left ? BarInsetUnits : -rightInset, 0.0f});
-    Image* face = AddImage(*rect, WorkbookArt::RoundedRect(), WorkbookArt::Quiet, true);
+    const Vector2 side{left ? 0.0f : 1.0f, 0.5f};
+    RectTransform* rect = UiBuild::Placed(name, bar,
+                                          {.anchor = side, .pivot = side,
+                                           .position = {left ? BarInsetUnits : -rightInset, 0.0f},
+                                           .size = {BarButtonUnits, BarButtonUnits}});
+    Image* face = UiBuild::AddRounded(*rect, Theme::QuietFill, Corner::Control, {.raycast = true});
     Button* button = rect->GetGameObject().AddComponent<Button>();
     button->SetTargetGraphic(face);
-    if (icon) Icon("Icon", *rect, std::move(icon), WorkbookArt::Ink, BarIconUnits);
+    if (icon) Icon("Icon", *rect, std::move(icon), Theme::Ink, BarIconUnits);
     return button;
 }
 
 RectTransform* BuildTopBar(RectTransform& content, NewWorkbook& window)
 {
-    RectTransform* bar = Placed("TopBar", content, {0.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, NewWorkbookTemplate::TopBarUnits});
+    RectTransform* bar = UiBuild::Placed("TopBar", content, {.anchor = {0.0f, 1.0f}, .pivot = {0.5f, 1.0f},
+                                                             .size = {0.0f, NewWorkbookTemplate::TopBarUnits}});
     bar->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    AddImage(*bar, nullptr, WorkbookArt::Panel, true);
+    UiBuild::AddImage(*bar, nullptr, Theme::Surface, {.raycast = true});
     RectTransform* shadow = RectTransform::Create("Shadow", bar);
     shadow->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     shadow->SetPivot({0.5f, 1.0f});
     shadow->SetSizeDelta({0.0f, ShadowUnits});
-    AddImage(*shadow, WorkbookArt::ShadowBelow(), Color{1.0f, 1.0f, 1.0f, 0.5f});
+    UiBuild::AddImage(*shadow, WorkbookArt::ShadowBelow(), ShadowTint);
 
     const Handle<NewWorkbook> owner(&window);
     BarButton("BackButton", *bar, -1.0f, WorkbookArt::BackIcon())->onClick.Subscribe([owner] {
@@ -390,9 +345,9 @@ RectTransform* BuildTopBar(RectTransform& content, NewWorkbook& window)
     GameObject& switcherObject = switcherButton->GetGameObject();
     switcherObject.AddComponent<RectMask2D>();
     BrushTypeSwitcher* switcher = switcherObject.AddComponent<BrushTypeSwitcher>();
-    RectTransform* sliding = Stretched("Content", switcherObject.GetTransform());
-    Image* singular = Icon("Singular", *sliding, WorkbookArt::SingleBrushIcon(), WorkbookArt::Ink, BarIconUnits);
-    Image* plural = Icon("Plural", *sliding, WorkbookArt::StrokeBrushIcon(), WorkbookArt::Accent, BarIconUnits);
+    RectTransform* sliding = UiBuild::Stretched("Content", switcherObject.GetTransform());
+    Image* singular = Icon("Singular", *sliding, WorkbookArt::SingleBrushIcon(), Theme::Ink, BarIconUnits);
+    Image* plural = Icon("Plural", *sliding, WorkbookArt::StrokeBrushIcon(), Theme::Accent, BarIconUnits);
     plural->GetGameObject().SetActive(false);
     switcher->SetContent(sliding);
     switcher->SetSingularImage(&singular->GetGameObject());
@@ -418,7 +373,7 @@ PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canva
     bar->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     bar->SetPivot({0.5f, 0.0f});
     bar->SetSizeDelta({0.0f, designHeight});
-    AddImage(*bar, nullptr, WorkbookArt::Panel, true);
+    UiBuild::AddImage(*bar, nullptr, Theme::Surface, {.raycast = true});
     auto* column = bar->GetGameObject().AddComponent<VerticalLayoutGroup>();
     column->SetChildControlWidth(true);
     column->SetChildControlHeight(true);
@@ -432,20 +387,23 @@ PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canva
     shadow->SetPivot({0.5f, 0.0f});
     shadow->SetSizeDelta({0.0f, ShadowUnits});
     shadow->GetGameObject().AddComponent<LayoutElement>()->SetIgnoreLayout(true);
-    AddImage(*shadow, WorkbookArt::ShadowAbove(), Color{1.0f, 1.0f, 1.0f, 0.5f});
+    UiBuild::AddImage(*shadow, WorkbookArt::ShadowAbove(), ShadowTint);
 
     // The panel hangs from the bar's top, so its anchored height is its whole height.
-    RectTransform* panelRect = Placed("ColorsPanel", *bar, {0.0f, 1.0f}, {0.5f, 1.0f}, {canvasWidth, designHeight});
+    RectTransform* panelRect = UiBuild::Placed("ColorsPanel", *bar, {.anchor = {0.0f, 1.0f}, .pivot = {0.5f, 1.0f},
+                                                                     .size = {canvasWidth, designHeight}});
     LayoutElement* layout = panelRect->GetGameObject().AddComponent<LayoutElement>();
     layout->SetPreferredHeight(designHeight);
     layout->SetMinHeight(designHeight);
     ColorsPanel* panel = panelRect->GetGameObject().AddComponent<ColorsPanel>();
     made.panel = panel;
 
-    RectTransform* view = Stretched("Scroll", *panelRect);
-    AddImage(*view, nullptr, Color::clear, true);
+    RectTransform* view = UiBuild::Stretched("Scroll", *panelRect);
+    UiBuild::AddImage(*view, nullptr, Color::clear, {.raycast = true});
     view->GetGameObject().AddComponent<RectMask2D>();
-    RectTransform* pages = Placed("Pages", *view, {0.0f, 1.0f}, {0.0f, 1.0f}, {canvasWidth, designHeight});
+    // The pages and the tools page hang from their parent's top-left corner.
+    const Placement page{.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f}, .size = {canvasWidth, designHeight}};
+    RectTransform* pages = UiBuild::Placed("Pages", *view, page);
     auto* row = pages->GetGameObject().AddComponent<HorizontalLayoutGroup>();
     row->SetChildAlignment(TextAnchor::UpperLeft);
     row->SetChildControlWidth(false);
@@ -457,7 +415,7 @@ PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canva
     scroll->SetHorizontal(true);
     scroll->SetVertical(false);
 
-    RectTransform* toolsPage = Placed("ToolsPage", *pages, {0.0f, 1.0f}, {0.0f, 1.0f}, {canvasWidth, designHeight});
+    RectTransform* toolsPage = UiBuild::Placed("ToolsPage", *pages, page);
     RectTransform* inner = RectTransform::Create("Inner", toolsPage);
     inner->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     inner->SetPivot({0.5f, 0.0f});
@@ -471,28 +429,32 @@ PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canva
     made.hint = BuildToolsHint(*points, *panelRect);
 
     // The cells-left badge floats over the picture just above the palette.
-    RectTransform* badge = Placed("RestColorPanel", *panelRect, {0.0f, 1.0f}, {0.0f, 0.0f},
-                                  {BadgeWidthUnits, BadgeHeightUnits}, {BadgeMarginUnits, BadgeMarginUnits + ShadowUnits});
-    AddImage(*badge, WorkbookArt::RoundedRect(), WorkbookArt::Panel);
-    AddImage(*Stretched("Edge", *badge), WorkbookArt::RoundedFrame(), Color{0.0f, 0.0f, 0.0f, 0.08f});
+    RectTransform* badge = UiBuild::Placed("RestColorPanel", *panelRect,
+                                           {.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 0.0f},
+                                            .position = {BadgeMarginUnits, BadgeMarginUnits + ShadowUnits},
+                                            .size = {BadgeWidthUnits, BadgeHeightUnits}});
+    UiBuild::AddRounded(*badge, Theme::Surface, Corner::Control);
+    UiBuild::AddImage(*UiBuild::Stretched("Edge", *badge), ThemeSprites::RoundedFrame(Corner::Control), Theme::Edge);
     badge->GetGameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
     AddBadgeStates(*badge->GetGameObject().AddComponent<Animator>());
-    RectTransform* chipRect = Placed("Chip", *badge, {0.0f, 0.5f}, {0.0f, 0.5f}, {ChipUnits, ChipUnits}, {22.0f, 0.0f});
-    Image* chip = AddImage(*chipRect, WorkbookArt::Circle(), Color::white);
-    AddImage(*Stretched("Rim", *chipRect), WorkbookArt::Ring(), Color{0.0f, 0.0f, 0.0f, 0.12f});
-    Text* count = Label("Count", *badge, "", BadgeFontSize, WorkbookArt::Ink, FontStyle::Bold, TextAnchor::MiddleCenter,
-                        false);
+    RectTransform* chipRect = UiBuild::Placed("Chip", *badge, {.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f},
+                                                               .position = {22.0f, 0.0f}, .size = {ChipUnits, ChipUnits}});
+    Image* chip = UiBuild::AddCircle(*chipRect, Color::white);
+    UiBuild::AddImage(*UiBuild::Stretched("Rim", *chipRect), ThemeSprites::Ring(), Theme::Shade);
+    Text* count = UiBuild::AddLabel(*UiBuild::Stretched("Count", *badge), "",
+                                    {.fontSize = Theme::CalloutSize, .color = Theme::Ink, .fontStyle = FontStyle::Bold});
     count->GetRectTransform().SetOffsetMin({22.0f + ChipUnits, 0.0f});
     Animator* countAnimator = count->GetGameObject().AddComponent<Animator>();
     AddLabelPulse(*countAnimator);
     badge->GetGameObject().SetActive(false);
 
-    RectTransform* pointerRect = Stretched("ColorPointer", *panelRect);
-    Image* frame = AddImage(*pointerRect, WorkbookArt::RoundedFrame(), WorkbookArt::Accent);
+    RectTransform* pointerRect = UiBuild::Stretched("ColorPointer", *panelRect);
+    Image* frame = UiBuild::AddImage(*pointerRect, ThemeSprites::RoundedFrame(Corner::Control), Theme::Accent);
     ColorPointer* pointer = pointerRect->GetGameObject().AddComponent<ColorPointer>();
     pointer->SetImage(frame);
-    RectTransform* corner = Placed("Corner", *pointerRect, {1.0f, 1.0f}, {1.0f, 1.0f}, {24.0f, 24.0f});
-    AddImage(*corner, WorkbookArt::Circle(), WorkbookArt::Accent);
+    RectTransform* corner =
+        UiBuild::Placed("Corner", *pointerRect, {.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .size = {24.0f, 24.0f}});
+    UiBuild::AddCircle(*corner, Theme::Accent);
     pointer->SetIphoneXAngle(&corner->GetGameObject());
 
     ColorsPanel::Parts parts;
@@ -521,12 +483,12 @@ struct PlateBuild {
 PlateBuild BuildCompletionPlate(RectTransform& window)
 {
     PlateBuild made;
-    RectTransform* plane = Stretched("CompletedPlane", window);
+    RectTransform* plane = UiBuild::Stretched("CompletedPlane", window);
     made.plane = &plane->GetGameObject();
-    made.elements.push_back(AddImage(*plane, nullptr, WorkbookArt::Dim, true));
+    made.elements.push_back(UiBuild::AddImage(*plane, nullptr, Theme::Scrim, {.raycast = true}));
 
-    RectTransform* card = Placed("Card", *plane, {0.5f, 0.5f}, {0.5f, 0.5f}, {CardWidthUnits, CardHeightUnits});
-    made.elements.push_back(AddImage(*card, WorkbookArt::RoundedRect(), WorkbookArt::Panel, true));
+    RectTransform* card = UiBuild::Placed("Card", *plane, {.size = {CardWidthUnits, CardHeightUnits}});
+    made.elements.push_back(UiBuild::AddRounded(*card, Theme::Surface, Corner::Card, {.raycast = true}));
 
     Image* badge = Icon("Badge", *card, WorkbookArt::DoneBadge(), Color::white, DoneBadgeUnits);
     badge->GetRectTransform().SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
@@ -534,8 +496,8 @@ PlateBuild BuildCompletionPlate(RectTransform& window)
     badge->GetRectTransform().SetAnchoredPosition({0.0f, -56.0f});
     made.elements.push_back(badge);
 
-    Text* title = Label("Title", *card, "completed_title", TitleFontSize, WorkbookArt::Ink, FontStyle::Bold,
-                        TextAnchor::MiddleCenter, true);
+    Text* title = TranslatedLabel::Add(*UiBuild::Stretched("Title", *card), "completed_title",
+                                       {.fontSize = Theme::DisplaySize, .color = Theme::Ink, .fontStyle = FontStyle::Bold});
     RectTransform& titleRect = title->GetRectTransform();
     titleRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     titleRect.SetPivot({0.5f, 1.0f});
@@ -543,8 +505,9 @@ PlateBuild BuildCompletionPlate(RectTransform& window)
     titleRect.SetAnchoredPosition({0.0f, -336.0f});
     made.elements.push_back(title);
 
-    Text* body = Label("Body", *card, "completed_body", BodyFontSize, WorkbookArt::SoftInk, FontStyle::Normal,
-                       TextAnchor::UpperCenter, true);
+    Text* body = TranslatedLabel::Add(*UiBuild::Stretched("Body", *card), "completed_body",
+                                      {.fontSize = Theme::BodySize, .color = Theme::SoftInk,
+                                       .alignment = TextAnchor::UpperCenter});
     RectTransform& bodyRect = body->GetRectTransform();
     bodyRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     bodyRect.SetPivot({0.5f, 1.0f});
@@ -552,18 +515,22 @@ PlateBuild BuildCompletionPlate(RectTransform& window)
     bodyRect.SetAnchoredPosition({0.0f, -444.0f});
     made.elements.push_back(body);
 
-    RectTransform* ok = Placed("OkButton", *card, {0.5f, 0.0f}, {0.5f, 0.0f}, {OkWidthUnits, OkHeightUnits}, {0.0f, 64.0f});
-    Image* okFace = AddImage(*ok, WorkbookArt::RoundedRect(), WorkbookArt::Accent, true);
+    RectTransform* ok = UiBuild::Placed("OkButton", *card, {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f},
+                                                            .position = {0.0f, 64.0f},
+                                                            .size = {OkWidthUnits, OkHeightUnits}});
+    Image* okFace = UiBuild::AddRounded(*ok, Theme::Accent, Corner::Control, {.raycast = true});
     made.elements.push_back(okFace);
     made.elements.push_back(
-        Label("Text", *ok, "ok", OkFontSize, Color::white, FontStyle::Bold, TextAnchor::MiddleCenter, true));
+        TranslatedLabel::Add(*UiBuild::Stretched("Text", *ok), "ok",
+                             {.fontSize = Theme::HeadingSize, .color = Theme::OnAccent, .fontStyle = FontStyle::Bold}));
     ok->GetGameObject().AddComponent<Button>()->SetTargetGraphic(okFace);
 
-    RectTransform* close = Placed("CloseButton", *card, {1.0f, 1.0f}, {1.0f, 1.0f}, {CloseUnits, CloseUnits},
-                                  {-28.0f, -28.0f});
-    Image* closeFace = AddImage(*close, WorkbookArt::Circle(), WorkbookArt::Quiet, true);
+    RectTransform* close = UiBuild::Placed("CloseButton", *card,
+                                           {.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .position = {-28.0f, -28.0f},
+                                            .size = {CloseUnits, CloseUnits}});
+    Image* closeFace = UiBuild::AddCircle(*close, Theme::QuietFill, {.raycast = true});
     made.elements.push_back(closeFace);
-    made.elements.push_back(Icon("Icon", *close, WorkbookArt::CloseIcon(), WorkbookArt::SoftInk, 64.0f));
+    made.elements.push_back(Icon("Icon", *close, WorkbookArt::CloseIcon(), Theme::SoftInk, 64.0f));
     close->GetGameObject().AddComponent<Button>()->SetTargetGraphic(closeFace);
 
     made.plane->SetActive(false);
@@ -606,14 +573,14 @@ NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene
     session.SetWorkbook(window);
 
     // Under the bars: the surface whose touches paint, pan and zoom the picture.
-    RectTransform* surface = Stretched("InputSurface", *windowRect);
-    AddImage(*surface, nullptr, Color::clear, true);
+    RectTransform* surface = UiBuild::Stretched("InputSurface", *windowRect);
+    UiBuild::AddImage(*surface, nullptr, Color::clear, {.raycast = true});
     InputReceiver* input = surface->GetGameObject().AddComponent<InputReceiver>();
     input->SetCanvas(canvas);
     input->SetCameraManager(scene.cameraManager);
     input->SetNumberColoring(scene.numberColoring);
 
-    RectTransform* content = Stretched("Content", *windowRect);
+    RectTransform* content = UiBuild::Stretched("Content", *windowRect);
     RectTransform* topBar = BuildTopBar(*content, *window);
     const PaletteBuild palette = BuildPalette(*content, canvasWidth, canvasHeight);
 
@@ -624,8 +591,8 @@ NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene
     }
 
     // Covers the picture while its layers are set up, and takes the touches meanwhile.
-    RectTransform* block = Stretched("BlockPlane", *windowRect);
-    AddImage(*block, nullptr, WorkbookArt::Backdrop, true);
+    RectTransform* block = UiBuild::Stretched("BlockPlane", *windowRect);
+    UiBuild::AddImage(*block, nullptr, Theme::Background, {.raycast = true});
 
     const PlateBuild plate = BuildCompletionPlate(*windowRect);
     const Handle<NewWorkbook> owner(window);

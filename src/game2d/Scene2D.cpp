@@ -23,12 +23,12 @@
 #include "src/game2d/NumberColoringHelper.h"
 #include "src/game2d/PackageImages.h"
 #include "src/game2d/TextMesh.h"
+#include "src/ui/kit/Theme.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-constexpr Color Background{0.94f, 0.94f, 0.94f, 1.0f};
 constexpr float CameraZ = -10.0f;
 constexpr float LoupeCameraZ = -5.0f;
 constexpr int LoupeTexturePixels = 256;
@@ -44,7 +44,8 @@ Camera* MakeCamera(const char* name, Transform* parent, float z, float depth, in
     camera->SetDepth(depth);
     camera->SetCullingMask(cullingMask);
     camera->SetClearFlags(CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(Background);
+    // Around the picture the game shows the background every screen has.
+    camera->SetBackgroundColor(Theme::Background);
     return camera;
 }
 

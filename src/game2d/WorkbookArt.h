@@ -1,34 +1,19 @@
 #pragma once
 #include <memory>
 
-#include "engine/render/Color.h"
-
 class Sprite;
 
-// The flat look of the 2D game window: its colours, and the shapes and icons
-// its images show, drawn once per run into small textures (antialiased from
-// distance functions) and shared by every window that asks. Shapes meant to be
-// tinted are white; the few two-colour icons carry their own colours.
+// The pictures of the 2D game window drawn in code: the bars' shadows and
+// the icons of its buttons, tools and completion plate, drawn once per run
+// into small textures and shared by every window that asks. Icons meant to be
+// tinted are white; the few two-colour icons carry their own colours. The
+// window's colours and plain shapes are the theme's (ui/kit Theme, ThemeSprites).
 class WorkbookArt {
 public:
-    // Colours of the window.
-    static constexpr Color Panel{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr Color Backdrop{0.94f, 0.94f, 0.94f, 1.0f};   // the scene's background: the cover while the picture opens
-    static constexpr Color Ink{0.133f, 0.149f, 0.196f, 1.0f};
-    static constexpr Color SoftInk{0.447f, 0.478f, 0.541f, 1.0f};
-    static constexpr Color Accent{0.204f, 0.471f, 0.965f, 1.0f};
-    static constexpr Color Quiet{0.925f, 0.933f, 0.957f, 1.0f};
-    static constexpr Color Dim{0.07f, 0.08f, 0.12f, 0.55f};
-
-    // Nine-sliced: a rounded rectangle and a rounded outline, any size.
-    static std::shared_ptr<Sprite> RoundedRect();
-    static std::shared_ptr<Sprite> RoundedFrame();
     // Soft shadows stretched along a bar: above a bottom bar (fading
     // upwards) and below a top bar (fading downwards).
     static std::shared_ptr<Sprite> ShadowAbove();
     static std::shared_ptr<Sprite> ShadowBelow();
-    static std::shared_ptr<Sprite> Circle();
-    static std::shared_ptr<Sprite> Ring();
 
     static std::shared_ptr<Sprite> BackIcon();
     static std::shared_ptr<Sprite> ReplayIcon();

@@ -15,6 +15,16 @@ bool SoundsEnabled() { return !PrefsStore::Exists(AppData::SoundsKey) || AppData
 
 AudioManager* AudioManager::Instance() { return s_instance.Get(); }
 
+void AudioManager::SetClips(const Clips& clips)
+{
+    m_clickClip = clips.click;
+    m_bombClip = clips.bomb;
+    m_wandClip = clips.wand;
+    m_completeClip = clips.complete;
+    m_victoryClip = clips.victory;
+    m_colorClip = clips.color;
+}
+
 void AudioManager::Awake()
 {
     if (s_instance.IsAlive() && s_instance.Get() != this) {

@@ -14,13 +14,16 @@ class AudioSource;
 // lives across scene loads; a later one destroys its own object.
 class AudioManager : public Component {
 public:
-    // Set when the object is built (the packaged sounds).
-    std::shared_ptr<AudioClip> m_clickClip;
-    std::shared_ptr<AudioClip> m_bombClip;
-    std::shared_ptr<AudioClip> m_wandClip;
-    std::shared_ptr<AudioClip> m_completeClip;
-    std::shared_ptr<AudioClip> m_victoryClip;
-    std::shared_ptr<AudioClip> m_colorClip;
+    // The packaged sounds, handed over when the object is built.
+    struct Clips {
+        std::shared_ptr<AudioClip> click;
+        std::shared_ptr<AudioClip> bomb;
+        std::shared_ptr<AudioClip> wand;
+        std::shared_ptr<AudioClip> complete;
+        std::shared_ptr<AudioClip> victory;
+        std::shared_ptr<AudioClip> color;
+    };
+    void SetClips(const Clips& clips);
 
     // The live instance, or nullptr when there is none.
     static AudioManager* Instance();
@@ -44,6 +47,13 @@ protected:
 
 private:
     void PlayEffect(const std::shared_ptr<AudioClip>& clip);
+
+    std::shared_ptr<AudioClip> m_clickClip;
+    std::shared_ptr<AudioClip> m_bombClip;
+    std::shared_ptr<AudioClip> m_wandClip;
+    std::shared_ptr<AudioClip> m_completeClip;
+    std::shared_ptr<AudioClip> m_victoryClip;
+    std::shared_ptr<AudioClip> m_colorClip;
 
     Handle<AudioSource> m_audioTrackSrc;
     bool isMuted = false;

@@ -16,6 +16,8 @@ bool SoundsEnabled() { return !PrefsStore::Exists(AppData::SoundsKey) || AppData
 
 BackgroundMusic* BackgroundMusic::musicMgr() { return s_musicMgr.Get(); }
 
+void BackgroundMusic::SetAudioTracks(std::vector<std::shared_ptr<AudioClip>> tracks) { m_audioTracks = std::move(tracks); }
+
 void BackgroundMusic::ResetStatics()
 {
     musicPlayFirstTime = true;

@@ -21,8 +21,9 @@ class BackgroundMusic : public Component {
 public:
     enum class MusicTrackId : int { NONE = -1, TRACK1 = 0, TRACK2 = 1, TRACK3 = 2 };
 
-    // Indexed by MusicTrackId: menu, first game track, second game track.
-    std::vector<std::shared_ptr<AudioClip>> m_audioTracks;
+    // The packaged tracks, handed over when the object is built, indexed by
+    // MusicTrackId: menu, first game track, second game track.
+    void SetAudioTracks(std::vector<std::shared_ptr<AudioClip>> tracks);
 
     // The live instance, or nullptr when there is none.
     static BackgroundMusic* musicMgr();
@@ -58,6 +59,7 @@ protected:
 private:
     Routine ProcessFadeOutTrack();
 
+    std::vector<std::shared_ptr<AudioClip>> m_audioTracks;
     Handle<AudioSource> m_audioTrackSrc;
     MusicTrackId currentTrack = MusicTrackId::NONE;
     MusicTrackId pendingTrack = MusicTrackId::NONE;

@@ -17,6 +17,13 @@ constexpr Vector2 TopCentre{0.5f, 1.0f};
 const Rect WholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
 }  // namespace
 
+void BigPreview::SetParts(const Parts& parts)
+{
+    m_content = parts.content;
+    m_image = parts.image;
+    m_filterImage = parts.filterImage;
+}
+
 bool BigPreview::IsShown() const { return GetGameObject().IsActiveSelf(); }
 
 void BigPreview::Close() { GetGameObject().SetActive(false); }

@@ -21,10 +21,13 @@ class BigPreview : public Component {
 public:
     static constexpr float FlightSeconds = 0.2f;
 
-    // Set by the template.
-    Handle<RectTransform> m_content;   // moves and grows; its anchors come from the template
-    Handle<RawImage> m_image;          // the picture through the grey-texture shader
-    Handle<RawImage> m_filterImage;    // the filter overlay
+    // What the template hands the preview.
+    struct Parts {
+        RectTransform* content = nullptr;   // moves and grows; its anchors come from the template
+        RawImage* image = nullptr;          // the picture through the grey-texture shader
+        RawImage* filterImage = nullptr;    // the filter overlay
+    };
+    void SetParts(const Parts& parts);
 
     // Shows the picture over the tile and starts the flight. No work shows
     // the picture without progress.
@@ -34,10 +37,15 @@ public:
     bool IsShown() const;
 
     const std::shared_ptr<Material>& GetImageMaterial() const { return m_imageMaterial; }
+    RectTransform* GetContent() const { return m_content.Get(); }
+    RawImage* GetImage() const { return m_image.Get(); }
 
 private:
     Routine FlightCoroutine();
 
+    Handle<RectTransform> m_content;
+    Handle<RawImage> m_image;
+    Handle<RawImage> m_filterImage;
     bool m_materialInited = false;
     Handle<RectTransform> m_sampleTransform;
     std::shared_ptr<Material> m_imageMaterial;

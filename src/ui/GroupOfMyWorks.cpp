@@ -9,6 +9,11 @@ void GroupOfMyWorks::SetIndex(int index)
     GetGameObject().SetActive(index >= 0);
 }
 
+void GroupOfMyWorks::SetPreviews(const std::vector<MyWorkPreview*>& previews)
+{
+    m_previews.assign(previews.begin(), previews.end());
+}
+
 MyWorkPreview* GroupOfMyWorks::Tile(std::size_t slot) const
 {
     return slot < m_previews.size() ? m_previews[slot].Get() : nullptr;

@@ -16,9 +16,6 @@ public:
     // Raised when one of its tiles is tapped, with the save id, the tile and the row.
     Event<const std::string&, MyWorkPreview*, GroupOfMyWorks*> OnImageClick;
 
-    // The row's tiles, from the template.
-    std::vector<Handle<MyWorkPreview>> m_previews;
-
     int Index() const { return m_index; }
     void SetIndex(int index);
 
@@ -33,11 +30,14 @@ public:
     void Reinit() {}
     bool Loaded() const;
     MyWorkPreview* Tile(std::size_t slot) const;
+    // The row's tiles, as the template made them.
+    void SetPreviews(const std::vector<MyWorkPreview*>& previews);
 
 private:
     Routine LoadIconsCoroutine();
     void SubscribeOnce();
 
+    std::vector<Handle<MyWorkPreview>> m_previews;
     int m_index = -1;
     std::size_t m_emptyIndex = 0;
     bool m_subscribed = false;

@@ -9,6 +9,11 @@ void GroupOfPreviews::SetIndex(int index)
     GetGameObject().SetActive(index >= 0);
 }
 
+void GroupOfPreviews::SetPreviews(const std::vector<ImagePreview*>& previews)
+{
+    m_previews.assign(previews.begin(), previews.end());
+}
+
 ImagePreview* GroupOfPreviews::Tile(std::size_t slot) const
 {
     return slot < m_previews.size() ? m_previews[slot].Get() : nullptr;

@@ -16,9 +16,6 @@ public:
     // Raised when one of its tiles is tapped, with the picture, the tile and the row.
     Event<const ImageInfo&, ImagePreview*, GroupOfPreviews*> OnImageClick;
 
-    // The row's tiles, from the template.
-    std::vector<Handle<ImagePreview>> m_previews;
-
     int Index() const { return m_index; }
     void SetIndex(int index);
 
@@ -32,10 +29,13 @@ public:
     // Every tile of the row, shown or not, has its icon.
     bool Loaded() const;
     ImagePreview* Tile(std::size_t slot) const;
+    // The row's tiles, as the template made them.
+    void SetPreviews(const std::vector<ImagePreview*>& previews);
 
 private:
     Routine LoadIconsCoroutine();
 
+    std::vector<Handle<ImagePreview>> m_previews;
     int m_index = -1;
     std::size_t m_emptyIndex = 0;
     bool m_subscribed = false;

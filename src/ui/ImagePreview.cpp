@@ -21,6 +21,15 @@ namespace {
 const Rect WholeTexture{0.0f, 0.0f, 1.0f, 1.0f};
 }  // namespace
 
+void ImagePreview::SetParts(const PictureTileParts& parts)
+{
+    m_image = parts.image;
+    m_filterImage = parts.filterImage;
+    m_imageWaiter = parts.imageWaiter;
+    m_completedMark = parts.completedMark;
+    m_3dMark = parts.mark3D;
+}
+
 void ImagePreview::Awake()
 {
     m_filterMaterial = WorkDrawing::NewTilingMaterial();

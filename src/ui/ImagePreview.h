@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "src/data/ImageInfo.h"
+#include "src/ui/PictureTileParts.h"
 
 class GameObject;
 class Material;
@@ -27,14 +28,9 @@ public:
     // Raised by the tile's button with the picture and the tile.
     Event<const ImageInfo&, ImagePreview*> OnClick;
 
-    // Set by the template.
-    Handle<RawImage> m_image;
-    Handle<RawImage> m_filterImage;
-    Handle<Text> m_title;
-    Handle<GameObject> m_imageWaiter;
-    Handle<GameObject> m_completedMark;
-    Handle<GameObject> m_3dMark;
-    bool m_isTodayArt = false;
+    // What the template hands the tile, before the tile wakes.
+    void SetParts(const PictureTileParts& parts);
+    void SetTodayArt(bool isTodayArt) { m_isTodayArt = isTodayArt; }
 
     void Init(const ImageInfo& imageInfo);
     void LoadIcon();
@@ -54,6 +50,10 @@ public:
     std::shared_ptr<Texture2D> GetTexture() const;
     const std::optional<std::string>& GetSaveId() const { return m_saveId; }
     RectTransform* GetRectTransform() const;
+    RawImage* GetImage() const { return m_image.Get(); }
+    GameObject* GetImageWaiter() const { return m_imageWaiter.Get(); }
+    GameObject* GetCompletedMark() const { return m_completedMark.Get(); }
+    GameObject* Get3dMark() const { return m_3dMark.Get(); }
     const std::shared_ptr<Material>& GetIconMaterial() const { return m_iconMaterial; }
 
     // The day whose picture the today tile shows ("DDD-YYYY"), so a tap after
@@ -70,6 +70,14 @@ private:
     void ShowWithoutProgress();
     void SetIcon(std::shared_ptr<Texture2D> texture);
     void SetShown(const Handle<GameObject>& object, bool shown);
+
+    Handle<RawImage> m_image;
+    Handle<RawImage> m_filterImage;
+    Handle<Text> m_title;   // a label for the picture's id; the tile template makes none
+    Handle<GameObject> m_imageWaiter;
+    Handle<GameObject> m_completedMark;
+    Handle<GameObject> m_3dMark;
+    bool m_isTodayArt = false;
 
     std::optional<ImageInfo> m_imageInfo;
     bool m_loadIcon = false;

@@ -1,17 +1,42 @@
 #include "src/ui/LoadingBar.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "src/ui/kit/UiBuild.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 constexpr float MaxStepSeconds = 0.05f;
 constexpr float TurnDegreesPerSecond = 360.0f;
+constexpr int SpinnerDots = 8;
+constexpr float SpinnerStepSeconds = 0.08f;
 }  // namespace
+
+LoadingBar* LoadingBar::AddSpinner(Transform& parent, float sideUnits, Color dotColor)
+{
+    RectTransform* ring = UiBuild::Placed("Spinner", parent, {.size = {sideUnits, sideUnits}});
+    LoadingBar* bar = ring->GetGameObject().AddComponent<LoadingBar>();
+    const float dot = sideUnits * 0.2f;
+    const float radius = (sideUnits - dot) * 0.5f;
+    for (int i = 0; i < SpinnerDots; ++i) {
+        // Clockwise from the top, so the bright dot leads the turn.
+        const float angle = std::numbers::pi_v<float> * 0.5f - 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / SpinnerDots;
+        RectTransform* rect = UiBuild::Placed(
+            "Dot", *ring, {.position = {std::cos(angle) * radius, std::sin(angle) * radius}, .size = {dot, dot}});
+        bar->m_images.emplace_back(UiBuild::AddCircle(*rect, dotColor));
+        const float alpha = 1.0f - 0.85f * static_cast<float>(i) / SpinnerDots;
+        bar->m_colors.push_back(Color{dotColor.r, dotColor.g, dotColor.b, dotColor.a * alpha});
+    }
+    bar->m_deltaTime = SpinnerStepSeconds;
+    return bar;
+}
 
 void LoadingBar::Start()
 {

@@ -7,6 +7,7 @@
 #include "engine/routine/Routine.h"
 
 class Image;
+class Transform;
 
 // A spinning ring of images whose colours travel round: the ring turns once
 // a second, and every m_deltaTime seconds each image takes the colour of the
@@ -20,6 +21,10 @@ public:
 
     // Activates the bar and starts its colours travelling.
     void StartBar();
+
+    // A ring of dots of dotColor centred in parent, sideUnits across, whose
+    // shades travel round clockwise from the top.
+    static LoadingBar* AddSpinner(Transform& parent, float sideUnits, Color dotColor);
 
 protected:
     void Start() override;

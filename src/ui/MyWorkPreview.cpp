@@ -13,6 +13,15 @@
 #include "src/services/AudioManager.h"
 #include "src/ui/WorkDrawing.h"
 
+void MyWorkPreview::SetParts(const PictureTileParts& parts)
+{
+    m_image = parts.image;
+    m_imageWaiter = parts.imageWaiter;
+    m_completedTick = parts.completedMark;
+    m_filterImage = parts.filterImage;
+    m_3dMark = parts.mark3D;
+}
+
 void MyWorkPreview::Awake()
 {
     m_filterMaterial = WorkDrawing::NewTilingMaterial();

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "src/ui/PictureTileParts.h"
 
 class GameObject;
 class ISavedWorkData;
@@ -24,12 +25,9 @@ public:
     // Raised by the tile's button with the save id and the tile.
     Event<const std::string&, MyWorkPreview*> OnClick;
 
-    // Set by the template.
-    Handle<RawImage> m_image;
-    Handle<GameObject> m_imageWaiter;
-    Handle<GameObject> m_completedTick;
-    Handle<RawImage> m_filterImage;
-    Handle<GameObject> m_3dMark;
+    // What the template hands the tile, before the tile wakes; its completed
+    // mark is the work's completed tick.
+    void SetParts(const PictureTileParts& parts);
 
     void Init(const std::string& saveId);
     void LoadIcon();
@@ -42,6 +40,11 @@ public:
     std::shared_ptr<Texture2D> GetTexture() const { return m_iconTexture; }
     const std::shared_ptr<ISavedWorkData>& GetWork() const { return m_swd; }
     RectTransform* GetRectTransform() const;
+    RawImage* GetImage() const { return m_image.Get(); }
+    RawImage* GetFilterImage() const { return m_filterImage.Get(); }
+    GameObject* GetImageWaiter() const { return m_imageWaiter.Get(); }
+    GameObject* GetCompletedTick() const { return m_completedTick.Get(); }
+    GameObject* Get3dMark() const { return m_3dMark.Get(); }
     const std::shared_ptr<Material>& GetIconMaterial() const { return m_iconMaterial; }
 
 protected:
@@ -50,6 +53,12 @@ protected:
 private:
     void OnIconArrived(bool success, std::shared_ptr<Texture2D> texture, bool isPhoto);
     void SetShown(const Handle<GameObject>& object, bool shown);
+
+    Handle<RawImage> m_image;
+    Handle<GameObject> m_imageWaiter;
+    Handle<GameObject> m_completedTick;
+    Handle<RawImage> m_filterImage;
+    Handle<GameObject> m_3dMark;
 
     std::string m_saveId;
     std::shared_ptr<ISavedWorkData> m_swd;

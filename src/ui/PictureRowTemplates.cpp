@@ -11,9 +11,12 @@
 #include "src/ui/GroupOfPreviews.h"
 #include "src/ui/ImagePreview.h"
 #include "src/ui/LoadingBar.h"
-#include "src/ui/MenuLook.h"
-#include "src/ui/TouchArea.h"
+#include "src/ui/MenuIcons.h"
 #include "src/ui/MyWorkPreview.h"
+#include "src/ui/TouchArea.h"
+#include "src/ui/kit/Theme.h"
+#include "src/ui/kit/ThemeSprites.h"
+#include "src/ui/kit/UiBuild.h"
 
 namespace {
 // Row sizes for the 1080-unit canvas; the windows size the rows from their own width.
@@ -24,20 +27,16 @@ constexpr float IconInset = 0.1f;
 constexpr float MarkSide = 84.0f;
 constexpr float MarkInset = 18.0f;
 constexpr float SpinnerSide = 84.0f;
-const Color ShadowColor{0.10f, 0.12f, 0.25f, 0.07f};
 
+// A tile's pieces: its button and what its component is handed.
 struct TileParts {
-    Handle<Button> button;
-    Handle<RawImage> icon;
-    Handle<RawImage> filter;
-    Handle<GameObject> waiter;
-    Handle<GameObject> completed;
-    Handle<GameObject> badge3D;
+    Button* button = nullptr;
+    PictureTileParts tile;
 };
 
 RawImage* InsetImage(const char* name, RectTransform& parent)
 {
-    RectTransform* rect = MenuLook::Between(name, parent, {IconInset, IconInset}, {1.0f - IconInset, 1.0f - IconInset});
+    RectTransform* rect = UiBuild::Between(name, parent, {IconInset, IconInset}, {1.0f - IconInset, 1.0f - IconInset});
     RawImage* image = rect->GetGameObject().AddComponent<RawImage>();
     image->SetRaycastTarget(false);
     image->SetEnabled(false);
@@ -49,34 +48,37 @@ TileParts BuildTileParts(RectTransform& tile)
     TileParts parts;
     // The tile's own graphic only takes the touches; the card draws above its shadow.
     tile.GetGameObject().AddComponent<TouchArea>();
-    RectTransform* shadow = MenuLook::Stretched("Shadow", tile, {0.0f, -8.0f}, {0.0f, 4.0f});
-    MenuLook::AddRounded(shadow->GetGameObject(), ShadowColor);
-    RectTransform* card = MenuLook::Stretched("Card", tile);
-    Image* cardImage = MenuLook::AddRounded(card->GetGameObject(), MenuLook::Surface);
+    RectTransform* shadow = UiBuild::Stretched("Shadow", tile, {.bottom = -8.0f, .top = 4.0f});
+    UiBuild::AddRounded(*shadow, Theme::CardShadow, Corner::Card);
+    RectTransform* card = UiBuild::Stretched("Card", tile);
+    Image* cardImage = UiBuild::AddRounded(*card, Theme::Surface, Corner::Card);
     Button* button = tile.GetGameObject().AddComponent<Button>();
     button->SetTargetGraphic(cardImage);
     parts.button = button;
-    parts.icon = InsetImage("Icon", tile);
-    parts.filter = InsetImage("Filter", tile);
+    parts.tile.image = InsetImage("Icon", tile);
+    parts.tile.filterImage = InsetImage("Filter", tile);
 
-    LoadingBar* spinner = MenuLook::AddSpinner(tile, SpinnerSide, MenuLook::Quiet);
+    LoadingBar* spinner = LoadingBar::AddSpinner(tile, SpinnerSide, Theme::QuietInk);
     spinner->GetGameObject().SetActive(false);
-    parts.waiter = &spinner->GetGameObject();
+    parts.tile.imageWaiter = &spinner->GetGameObject();
 
-    RectTransform* done = MenuLook::Placed("CompletedMark", tile, {1.0f, 1.0f}, {1.0f, 1.0f}, {-MarkInset, -MarkInset},
-                                           {MarkSide, MarkSide});
-    MenuLook::AddCircle(done->GetGameObject(), MenuLook::Success);
-    RectTransform* tick = MenuLook::Stretched("Tick", *done, {16.0f, 16.0f}, {16.0f, 16.0f});
-    MenuLook::AddIcon(tick->GetGameObject(), MenuLook::Icon::Check, Color::white);
+    RectTransform* done = UiBuild::Placed("CompletedMark", tile, {.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f},
+                                                                  .position = {-MarkInset, -MarkInset},
+                                                                  .size = {MarkSide, MarkSide}});
+    UiBuild::AddCircle(*done, Theme::Success);
+    RectTransform* tick = UiBuild::Stretched("Tick", *done, Insets::All(16.0f));
+    UiBuild::AddIcon(*tick, MenuIcons::IconSprite(MenuIcons::Icon::Check, Theme::OnAccent));
     done->GetGameObject().SetActive(false);
-    parts.completed = &done->GetGameObject();
+    parts.tile.completedMark = &done->GetGameObject();
 
-    RectTransform* badge = MenuLook::Placed("3DMark", tile, {0.0f, 1.0f}, {0.0f, 1.0f}, {MarkInset, -MarkInset}, {104.0f, 60.0f});
-    MenuLook::AddRounded(badge->GetGameObject(), MenuLook::Badge);
-    RectTransform* badgeText = MenuLook::Stretched("Text", *badge);
-    MenuLook::AddLabel(badgeText->GetGameObject(), "3D", 34, Color::white, TextAnchor::MiddleCenter, true, false);
+    RectTransform* badge = UiBuild::Placed("3DMark", tile, {.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f},
+                                                            .position = {MarkInset, -MarkInset}, .size = {104.0f, 60.0f}});
+    UiBuild::AddRounded(*badge, Theme::Badge, Corner::Control);
+    RectTransform* badgeText = UiBuild::Stretched("Text", *badge);
+    UiBuild::AddLabel(*badgeText, "3D",
+                      {.fontSize = Theme::CaptionSize, .color = Color::white, .fontStyle = FontStyle::Bold});
     badge->GetGameObject().SetActive(false);
-    parts.badge3D = &badge->GetGameObject();
+    parts.tile.mark3D = &badge->GetGameObject();
     return parts;
 }
 
@@ -89,10 +91,13 @@ RectTransform& RowRoot(GameObject& root)
     return rect;
 }
 
-RectTransform* RowTile(const char* name, RectTransform& row, bool left)
+enum class Half { Left, Right };
+
+RectTransform* RowTile(const char* name, RectTransform& row, Half half)
 {
-    RectTransform* tile = left ? MenuLook::Between(name, row, {0.0f, 0.0f}, {0.5f, 1.0f})
-                               : MenuLook::Between(name, row, {0.5f, 0.0f}, {1.0f, 1.0f});
+    const bool left = half == Half::Left;
+    RectTransform* tile = left ? UiBuild::Between(name, row, {0.0f, 0.0f}, {0.5f, 1.0f})
+                               : UiBuild::Between(name, row, {0.5f, 0.0f}, {1.0f, 1.0f});
     if (left) tile->SetOffsetMax({-HalfGap, 0.0f});
     else tile->SetOffsetMin({HalfGap, 0.0f});
     return tile;
@@ -105,16 +110,12 @@ void PictureRowTemplates::Register()
     Templates::Register(MyWorksRow, BuildMyWorksRow);
 }
 
-ImagePreview* PictureRowTemplates::BuildPictureTile(RectTransform& tile, bool isTodayArt)
+ImagePreview* PictureRowTemplates::BuildPictureTile(RectTransform& tile, PictureTileOptions options)
 {
     const TileParts parts = BuildTileParts(tile);
     ImagePreview* preview = tile.GetGameObject().AddComponent<ImagePreview>();
-    preview->m_image = parts.icon;
-    preview->m_filterImage = parts.filter;
-    preview->m_imageWaiter = parts.waiter;
-    preview->m_completedMark = parts.completed;
-    preview->m_3dMark = parts.badge3D;
-    preview->m_isTodayArt = isTodayArt;
+    preview->SetParts(parts.tile);
+    preview->SetTodayArt(options.isTodayArt);
     Handle<ImagePreview> self = preview;
     parts.button->onClick.Subscribe([self] {
         if (ImagePreview* p = self.Get()) p->Click();
@@ -126,11 +127,7 @@ MyWorkPreview* PictureRowTemplates::BuildWorkTile(RectTransform& tile)
 {
     const TileParts parts = BuildTileParts(tile);
     MyWorkPreview* preview = tile.GetGameObject().AddComponent<MyWorkPreview>();
-    preview->m_image = parts.icon;
-    preview->m_filterImage = parts.filter;
-    preview->m_imageWaiter = parts.waiter;
-    preview->m_completedTick = parts.completed;
-    preview->m_3dMark = parts.badge3D;
+    preview->SetParts(parts.tile);
     Handle<MyWorkPreview> self = preview;
     parts.button->onClick.Subscribe([self] {
         if (MyWorkPreview* p = self.Get()) p->Click();
@@ -142,14 +139,16 @@ void PictureRowTemplates::BuildLibraryRow(GameObject& root)
 {
     RectTransform& row = RowRoot(root);
     GroupOfPreviews* group = root.AddComponent<GroupOfPreviews>();
-    group->m_previews.emplace_back(BuildPictureTile(*RowTile("Left", row, true), false));
-    group->m_previews.emplace_back(BuildPictureTile(*RowTile("Right", row, false), false));
+    ImagePreview* left = BuildPictureTile(*RowTile("Left", row, Half::Left));
+    ImagePreview* right = BuildPictureTile(*RowTile("Right", row, Half::Right));
+    group->SetPreviews({left, right});
 }
 
 void PictureRowTemplates::BuildMyWorksRow(GameObject& root)
 {
     RectTransform& row = RowRoot(root);
     GroupOfMyWorks* group = root.AddComponent<GroupOfMyWorks>();
-    group->m_previews.emplace_back(BuildWorkTile(*RowTile("Left", row, true)));
-    group->m_previews.emplace_back(BuildWorkTile(*RowTile("Right", row, false)));
+    MyWorkPreview* left = BuildWorkTile(*RowTile("Left", row, Half::Left));
+    MyWorkPreview* right = BuildWorkTile(*RowTile("Right", row, Half::Right));
+    group->SetPreviews({left, right});
 }

@@ -9,6 +9,10 @@ class RectTransform;
 // each, 20 units apart) and the picture tile they and the today tile are
 // made of: a white card with the icon inset, a spinner while it loads, the
 // completed mark and the 3D badge.
+struct PictureTileOptions {
+    bool isTodayArt = false;   // the main menu's today tile rather than a row's
+};
+
 class PictureRowTemplates {
 public:
     static constexpr const char* LibraryRow = "library_row";
@@ -19,6 +23,6 @@ public:
     static void BuildMyWorksRow(GameObject& root);
 
     // The tile on an existing rectangle.
-    static ImagePreview* BuildPictureTile(RectTransform& tile, bool isTodayArt);
+    static ImagePreview* BuildPictureTile(RectTransform& tile, PictureTileOptions options = {});
     static MyWorkPreview* BuildWorkTile(RectTransform& tile);
 };

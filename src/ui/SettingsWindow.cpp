@@ -12,7 +12,6 @@
 #include "src/services/OruPluginWrapper.h"
 #include "src/services/RateUsTool.h"
 #include "src/ui/Switcher.h"
-#include "engine/ui/Canvas.h"   // WindowManager.h hands a Canvas to a Handle inline
 #include "src/ui/WindowManager.h"
 
 namespace {
@@ -35,6 +34,18 @@ void Slide(const Handle<Switcher>& switcher, bool value)
 
 void OpenPage(const std::string& url) { BrowserWrapper::OpenUrl(url); }
 }  // namespace
+
+void SettingsWindow::SetParts(const Parts& parts)
+{
+    m_vibroRightPart = parts.vibroRightPart;
+    m_vibroWrongPart = parts.vibroWrongPart;
+    m_vibroRightSwitcher = parts.vibroRightSwitcher;
+    m_vibroWrongSwitcher = parts.vibroWrongSwitcher;
+    m_soundsSwitcher = parts.soundsSwitcher;
+    m_highlightCellsSwitcher = parts.highlightCellsSwitcher;
+    m_loupeSwitcher = parts.loupeSwitcher;
+    m_groupText = parts.groupText;
+}
 
 void SettingsWindow::Awake()
 {

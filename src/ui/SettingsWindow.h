@@ -18,15 +18,19 @@ public:
     // The store page that lists the maker's other games (a setting of the build).
     static inline std::string MoreAppsUrl = "https://play.google.com/store/apps/developer?id=Mondrake";
 
-    // Set by the template.
-    Handle<GameObject> m_vibroRightPart;
-    Handle<GameObject> m_vibroWrongPart;
-    Handle<Switcher> m_vibroRightSwitcher;
-    Handle<Switcher> m_vibroWrongSwitcher;
-    Handle<Switcher> m_soundsSwitcher;
-    Handle<Switcher> m_highlightCellsSwitcher;
-    Handle<Switcher> m_loupeSwitcher;
-    Handle<Text> m_groupText;
+    // What the template hands the window: the two vibration rows, the five
+    // switches and the test group's label.
+    struct Parts {
+        GameObject* vibroRightPart = nullptr;
+        GameObject* vibroWrongPart = nullptr;
+        Switcher* vibroRightSwitcher = nullptr;
+        Switcher* vibroWrongSwitcher = nullptr;
+        Switcher* soundsSwitcher = nullptr;
+        Switcher* highlightCellsSwitcher = nullptr;
+        Switcher* loupeSwitcher = nullptr;
+        Text* groupText = nullptr;
+    };
+    void SetParts(const Parts& parts);
 
     std::string WindowName() const override { return "mainMenu_moreTab"; }
 
@@ -48,7 +52,26 @@ public:
     void CloseButtonClick();
     void UpdateGroupText();
 
+    GameObject* GetVibroRightPart() const { return m_vibroRightPart.Get(); }
+    GameObject* GetVibroWrongPart() const { return m_vibroWrongPart.Get(); }
+    Switcher* GetVibroRightSwitcher() const { return m_vibroRightSwitcher.Get(); }
+    Switcher* GetVibroWrongSwitcher() const { return m_vibroWrongSwitcher.Get(); }
+    Switcher* GetSoundsSwitcher() const { return m_soundsSwitcher.Get(); }
+    Switcher* GetHighlightCellsSwitcher() const { return m_highlightCellsSwitcher.Get(); }
+    Switcher* GetLoupeSwitcher() const { return m_loupeSwitcher.Get(); }
+    Text* GetGroupText() const { return m_groupText.Get(); }
+
 protected:
     void Awake() override;
     void OnEnable() override;
+
+private:
+    Handle<GameObject> m_vibroRightPart;
+    Handle<GameObject> m_vibroWrongPart;
+    Handle<Switcher> m_vibroRightSwitcher;
+    Handle<Switcher> m_vibroWrongSwitcher;
+    Handle<Switcher> m_soundsSwitcher;
+    Handle<Switcher> m_highlightCellsSwitcher;
+    Handle<Switcher> m_loupeSwitcher;
+    Handle<Text> m_groupText;
 };

@@ -1,9 +1,5 @@
 #include "src/ui/SettingsWindowTemplate.h"
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -12,10 +8,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "src/ui/MenuLook.h"
-#include "src/ui/TouchArea.h"
+#include "src/ui/MenuIcons.h"
 #include "src/ui/SettingsWindow.h"
 #include "src/ui/Switcher.h"
+#include "src/ui/TouchArea.h"
+#include "src/ui/kit/Theme.h"
+#include "src/ui/kit/UiBuild.h"
+#include "src/ui/localisation/TranslatedLabel.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr float SideMargin = 20.0f;
@@ -26,8 +29,6 @@ constexpr float LabelInset = 48.0f;
 constexpr float TrackWidth = 150.0f;
 constexpr float TrackHeight = 84.0f;
 constexpr float KnobSide = 68.0f;
-constexpr int LabelSize = 42;
-const Color TrackOff{0.86f, 0.87f, 0.90f, 1.0f};
 
 using Handler = void (SettingsWindow::*)();
 
@@ -51,18 +52,17 @@ Button* RowButton(RectTransform& row, SettingsWindow& window, Handler handler)
 
 Switcher* AddSwitch(RectTransform& row)
 {
-    RectTransform* track = MenuLook::Placed("Switch", row, {1.0f, 0.5f}, {1.0f, 0.5f}, {-LabelInset, 0.0f},
-                                            {TrackWidth, TrackHeight});
-    Image* background = MenuLook::AddRounded(track->GetGameObject(), TrackOff);
-    background->SetPixelsPerUnitMultiplier(0.75f);
-    RectTransform* knob = MenuLook::Placed("Knob", *track, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {KnobSide, KnobSide});
-    MenuLook::AddCircle(knob->GetGameObject(), Color::white);
+    RectTransform* track = UiBuild::Placed("Switch", row, {.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f},
+                                                           .position = {-LabelInset, 0.0f}, .size = {TrackWidth, TrackHeight}});
+    Image* background = UiBuild::AddPill(*track, Theme::SwitchOff, TrackHeight);
+    RectTransform* knob = UiBuild::Placed("Knob", *track, {.size = {KnobSide, KnobSide}});
+    UiBuild::AddCircle(*knob, Theme::Surface);
     Switcher* switcher = track->GetGameObject().AddComponent<Switcher>();
-    switcher->m_pointer = knob;
-    switcher->m_background = background;
-    switcher->m_switchDelta = (TrackWidth - KnobSide) / 2.0f - 8.0f;
-    switcher->m_onColor = MenuLook::Accent;
-    switcher->m_offColor = TrackOff;
+    switcher->SetParts({.pointer = knob,
+                        .background = background,
+                        .switchDelta = (TrackWidth - KnobSide) / 2.0f - 8.0f,
+                        .onColor = Theme::Accent,
+                        .offColor = Theme::SwitchOff});
     return switcher;
 }
 
@@ -71,31 +71,30 @@ float AddSection(RectTransform& content, float top, SettingsWindow& window, cons
                  const std::function<void(std::size_t, RectTransform&)>& wire)
 {
     const float height = RowHeight * static_cast<float>(rows.size());
-    RectTransform* card = MenuLook::Placed("Section", content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -top},
-                                           {1080.0f - 2.0f * (SideMargin + 20.0f), height});
-    MenuLook::AddRounded(card->GetGameObject(), MenuLook::Surface);
+    RectTransform* card = UiBuild::Placed("Section", content,
+                                          {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0.0f, -top},
+                                           .size = {1080.0f - 2.0f * (SideMargin + 20.0f), height}});
+    UiBuild::AddRounded(*card, Theme::Surface, Corner::Card);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        RectTransform* row = MenuLook::Placed(rows[i].key, *card, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                              {0.0f, -RowHeight * static_cast<float>(i)}, {0.0f, RowHeight});
-        row->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        RectTransform* row = UiBuild::Between(rows[i].key, *card, {0.0f, 1.0f}, {1.0f, 1.0f});
+        row->SetPivot({0.5f, 1.0f});
         row->SetSizeDelta({0.0f, RowHeight});
         row->SetAnchoredPosition({0.0f, -RowHeight * static_cast<float>(i)});
         RowButton(*row, window, rows[i].handler);
-        RectTransform* label = MenuLook::Stretched("Label", *row, {LabelInset, 0.0f}, {TrackWidth + 2.0f * LabelInset, 0.0f});
-        MenuLook::AddLabel(label->GetGameObject(), rows[i].key, LabelSize, MenuLook::Ink, TextAnchor::MiddleLeft);
+        RectTransform* label =
+            UiBuild::Stretched("Label", *row, {.left = LabelInset, .right = TrackWidth + 2.0f * LabelInset});
+        TranslatedLabel::Add(*label, rows[i].key, {.alignment = TextAnchor::MiddleLeft});
         if (rows[i].kind == SettingsRow::Kind::Link) {
-            RectTransform* chevron = MenuLook::Placed("Chevron", *row, {1.0f, 0.5f}, {1.0f, 0.5f}, {-LabelInset, 0.0f},
-                                                      {44.0f, 44.0f});
-            MenuLook::AddIcon(chevron->GetGameObject(), MenuLook::Icon::Chevron, MenuLook::Quiet);
+            RectTransform* chevron = UiBuild::Placed("Chevron", *row, {.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f},
+                                                                        .position = {-LabelInset, 0.0f}, .size = {44.0f, 44.0f}});
+            UiBuild::AddIcon(*chevron, MenuIcons::IconSprite(MenuIcons::Icon::Chevron, Theme::QuietInk));
         }
         if (i + 1 < rows.size()) {
-            RectTransform* line = MenuLook::Placed("Hairline", *row, {0.5f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, 2.0f});
-            line->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+            RectTransform* line = UiBuild::Between("Hairline", *row, {0.0f, 0.0f}, {1.0f, 0.0f});
+            line->SetPivot({0.5f, 0.0f});
             line->SetOffsetMin({LabelInset, 0.0f});
             line->SetOffsetMax({-LabelInset, 2.0f});
-            Image* hairline = line->GetGameObject().AddComponent<Image>();
-            hairline->SetColor(MenuLook::Hairline);
-            hairline->SetRaycastTarget(false);
+            UiBuild::AddImage(*line, nullptr, Theme::Hairline);
         }
         wire(i, *row);
     }
@@ -116,8 +115,8 @@ void SettingsWindowTemplate::Build(GameObject& root)
     SettingsWindow* window = root.AddComponent<SettingsWindow>();
     window->SetOpenStyle(BaseWindow::WindowOpenStyle::FromRight);
 
-    RectTransform* content = MenuLook::Placed("Content", rect, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, {1080.0f, 100.0f});
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    RectTransform* content = UiBuild::Between("Content", rect, {0.0f, 1.0f}, {1.0f, 1.0f});
+    content->SetPivot({0.5f, 1.0f});
     content->SetSizeDelta({0.0f, 100.0f});
     ScrollRect* scroll = root.AddComponent<ScrollRect>();
     scroll->SetContent(content);
@@ -125,6 +124,7 @@ void SettingsWindowTemplate::Build(GameObject& root)
     scroll->SetVertical(true);
 
     using Kind = SettingsRow::Kind;
+    SettingsWindow::Parts parts;
     float top = TopGap;
     top += AddSection(*content, top, *window,
                       {{"settings_vibro_right", &SettingsWindow::VibroRightButtonClick, Kind::Switch},
@@ -132,14 +132,14 @@ void SettingsWindowTemplate::Build(GameObject& root)
                        {"settings_sounds", &SettingsWindow::SoundButtonClick, Kind::Switch},
                        {"settings_highlight", &SettingsWindow::HighlightCellsClick, Kind::Switch},
                        {"settings_loupe", &SettingsWindow::LoupeClick, Kind::Switch}},
-                      [window](std::size_t i, RectTransform& row) {
+                      [&parts](std::size_t i, RectTransform& row) {
                           Switcher* switcher = AddSwitch(row);
                           switch (i) {
-                          case 0: window->m_vibroRightSwitcher = switcher; window->m_vibroRightPart = &row.GetGameObject(); break;
-                          case 1: window->m_vibroWrongSwitcher = switcher; window->m_vibroWrongPart = &row.GetGameObject(); break;
-                          case 2: window->m_soundsSwitcher = switcher; break;
-                          case 3: window->m_highlightCellsSwitcher = switcher; break;
-                          default: window->m_loupeSwitcher = switcher; break;
+                          case 0: parts.vibroRightSwitcher = switcher; parts.vibroRightPart = &row.GetGameObject(); break;
+                          case 1: parts.vibroWrongSwitcher = switcher; parts.vibroWrongPart = &row.GetGameObject(); break;
+                          case 2: parts.soundsSwitcher = switcher; break;
+                          case 3: parts.highlightCellsSwitcher = switcher; break;
+                          default: parts.loupeSwitcher = switcher; break;
                           }
                       }) +
            SectionGap;
@@ -165,11 +165,13 @@ void SettingsWindowTemplate::Build(GameObject& root)
     // The advertising plug-in's test group means nothing to a player: its row
     // is built, so the window keeps its label, but stays hidden and takes no room.
     AddSection(*content, top, *window, {{"settings_test_group", &SettingsWindow::ChangeGroupButtonClick, Kind::Group}},
-               [window](std::size_t, RectTransform& row) {
-                   RectTransform* value = MenuLook::Stretched("Group", row, {LabelInset, 0.0f}, {LabelInset, 0.0f});
-                   window->m_groupText =
-                       MenuLook::AddLabel(value->GetGameObject(), "", 30, MenuLook::SoftInk, TextAnchor::MiddleRight);
+               [&parts](std::size_t, RectTransform& row) {
+                   RectTransform* value = UiBuild::Stretched("Group", row, {.left = LabelInset, .right = LabelInset});
+                   parts.groupText =
+                       UiBuild::AddLabel(*value, "", {.fontSize = Theme::FootnoteSize, .color = Theme::SoftInk,
+                                                      .alignment = TextAnchor::MiddleRight});
                    row.GetParent()->GetGameObject().SetActive(false);
                });
     content->SetSizeDelta({0.0f, top});
+    window->SetParts(parts);
 }

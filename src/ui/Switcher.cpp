@@ -12,6 +12,15 @@ constexpr float MaxStepSeconds = 0.05f;
 int SideOf(float x, float target) { return x > target ? 1 : (x < target ? -1 : 0); }
 }  // namespace
 
+void Switcher::SetParts(const Parts& parts)
+{
+    m_pointer = parts.pointer;
+    m_background = parts.background;
+    m_switchDelta = parts.switchDelta;
+    m_onColor = parts.onColor;
+    m_offColor = parts.offColor;
+}
+
 void Switcher::UpdateState(bool value, bool fast)
 {
     if (!fast && value == Value) return;

@@ -89,6 +89,24 @@ void MainMenu::Awake()
     BackgroundMusic::PlayMainBackground();
 }
 
+void MainMenu::SetParts(const Parts& parts)
+{
+    m_blockPlane = parts.blockPlane;
+    m_newLibraryWindow = parts.newLibraryWindow;
+    m_myWorksWindow = parts.myWorksWindow;
+    m_photosWindow = parts.photosWindow;
+    m_settingsWindow = parts.settingsWindow;
+    m_libraryTab = parts.libraryTab;
+    m_myWorksTab = parts.myWorksTab;
+    m_photosTab = parts.photosTab;
+    m_settingsTab = parts.settingsTab;
+    rolloverTimeText = parts.rolloverTimeText;
+    bestTimeText = parts.bestTimeText;
+    todayArt = parts.todayArt;
+    m_todayPlaceholder = parts.todayPlaceholder;
+    grayMaterial = parts.grayMaterial;
+}
+
 void MainMenu::Start() { EnsureCountdown(); }
 
 void MainMenu::EnsureCountdown()
@@ -102,7 +120,7 @@ void MainMenu::Update()
     GameObject* placeholder = m_todayPlaceholder.Get();
     if (!placeholder) return;
     const ImagePreview* today = todayArt.Get();
-    const RawImage* icon = today ? today->m_image.Get() : nullptr;
+    const RawImage* icon = today ? today->GetImage() : nullptr;
     const bool empty = !icon || !icon->IsEnabled() || !today->Loaded();
     if (placeholder->IsActiveSelf() != empty) placeholder->SetActive(empty);
 }

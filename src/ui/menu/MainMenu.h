@@ -36,21 +36,39 @@ public:
     // The menu of the library scene; null while there is none.
     static MainMenu* Instance() { return s_instance.Get(); }
 
-    // Set by the template.
-    Handle<GameObject> m_blockPlane;
-    Handle<NewLibraryWindow> m_newLibraryWindow;
-    Handle<NewMyWorksWindow> m_myWorksWindow;
-    Handle<BaseWindow> m_photosWindow;   // the photos tab's window, when the menu has one
-    Handle<SettingsWindow> m_settingsWindow;
-    Handle<LibraryTabButton> m_libraryTab;
-    Handle<LibraryTabButton> m_myWorksTab;
-    Handle<LibraryTabButton> m_photosTab;
-    Handle<LibraryTabButton> m_settingsTab;
+    // What the template hands the menu, before the menu wakes.
+    struct Parts {
+        GameObject* blockPlane = nullptr;
+        NewLibraryWindow* newLibraryWindow = nullptr;
+        NewMyWorksWindow* myWorksWindow = nullptr;
+        BaseWindow* photosWindow = nullptr;   // the photos tab's window, when the menu has one
+        SettingsWindow* settingsWindow = nullptr;
+        LibraryTabButton* libraryTab = nullptr;
+        LibraryTabButton* myWorksTab = nullptr;
+        LibraryTabButton* photosTab = nullptr;
+        LibraryTabButton* settingsTab = nullptr;
+        Text* rolloverTimeText = nullptr;
+        Text* bestTimeText = nullptr;
+        ImagePreview* todayArt = nullptr;
+        GameObject* todayPlaceholder = nullptr;   // shown while the today tile has no picture
+        std::shared_ptr<Material> grayMaterial;
+    };
+    void SetParts(const Parts& parts);
+
     Handle<Text> rolloverTimeText;
     Handle<Text> bestTimeText;
     Handle<ImagePreview> todayArt;
-    Handle<GameObject> m_todayPlaceholder;   // shown while the today tile has no picture
     std::shared_ptr<Material> grayMaterial;
+
+    GameObject* GetBlockPlane() const { return m_blockPlane.Get(); }
+    NewLibraryWindow* GetLibraryWindow() const { return m_newLibraryWindow.Get(); }
+    NewMyWorksWindow* GetMyWorksWindow() const { return m_myWorksWindow.Get(); }
+    SettingsWindow* GetSettingsWindow() const { return m_settingsWindow.Get(); }
+    LibraryTabButton* GetLibraryTab() const { return m_libraryTab.Get(); }
+    LibraryTabButton* GetMyWorksTab() const { return m_myWorksTab.Get(); }
+    LibraryTabButton* GetPhotosTab() const { return m_photosTab.Get(); }
+    LibraryTabButton* GetSettingsTab() const { return m_settingsTab.Get(); }
+    GameObject* GetTodayPlaceholder() const { return m_todayPlaceholder.Get(); }
 
     bool EnableBanner() const override { return true; }
     std::string WindowName() const override { return {}; }
@@ -105,6 +123,17 @@ private:
     Routine PendingOpenCoroutine(float seconds);
     Routine CatalogueFallbackCoroutine();
     void HideBlockPlane();
+
+    Handle<GameObject> m_blockPlane;
+    Handle<NewLibraryWindow> m_newLibraryWindow;
+    Handle<NewMyWorksWindow> m_myWorksWindow;
+    Handle<BaseWindow> m_photosWindow;
+    Handle<SettingsWindow> m_settingsWindow;
+    Handle<LibraryTabButton> m_libraryTab;
+    Handle<LibraryTabButton> m_myWorksTab;
+    Handle<LibraryTabButton> m_photosTab;
+    Handle<LibraryTabButton> m_settingsTab;
+    Handle<GameObject> m_todayPlaceholder;
 
     bool m_buttonsBlocked = false;
     bool m_inited = false;

@@ -43,6 +43,15 @@ void ReportImageSelected(const ImageInfo& imageInfo)
 RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTransform*>(&component.GetTransform()); }
 }  // namespace
 
+void NewLibraryWindow::SetParts(const GridParts& parts)
+{
+    m_scrollRect = parts.scrollRect;
+    m_groupOfPreviewsPrefab = parts.rowTemplate;
+    m_groupOfPreviewsParent = parts.rowsParent;
+    m_bigPreview = parts.bigPreview;
+    m_blockPlane = parts.blockPlane;
+}
+
 void NewLibraryWindow::Awake()
 {
     s_instance = this;

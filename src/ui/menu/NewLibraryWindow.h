@@ -12,6 +12,7 @@
 #include "src/data/ImageInfo.h"
 #include "src/data/ImagesInfo.h"
 #include "src/ui/BaseWindow.h"
+#include "src/ui/menu/GridParts.h"
 
 class BigPreview;
 class GameObject;
@@ -32,12 +33,8 @@ public:
     static constexpr float Gap = 20.0f;
     static constexpr float FastScrollUnitsPerSecond = 500.0f;
 
-    // Set by the template.
-    Handle<ScrollRect> m_scrollRect;
-    std::string m_groupOfPreviewsPrefab;       // the row template's name
-    Handle<RectTransform> m_groupOfPreviewsParent;
-    Handle<BigPreview> m_bigPreview;
-    Handle<GameObject> m_blockPlane;
+    // What the template hands the window.
+    void SetParts(const GridParts& parts);
 
     static NewLibraryWindow* instance() { return s_instance.Get(); }
 
@@ -68,6 +65,10 @@ public:
     bool IsLocked() const { return m_lock; }
     const std::vector<Handle<GroupOfPreviews>>& Groups() const { return m_imageGroups; }
     const std::vector<ImageInfo>& Images() const { return m_images; }
+    ScrollRect* GetScrollRect() const { return m_scrollRect.Get(); }
+    RectTransform* GetGroupOfPreviewsParent() const { return m_groupOfPreviewsParent.Get(); }
+    BigPreview* GetBigPreview() const { return m_bigPreview.Get(); }
+    GameObject* GetBlockPlane() const { return m_blockPlane.Get(); }
 
 protected:
     void Awake() override;
@@ -90,6 +91,12 @@ private:
     void OnStartFailed();
     void CloseBigPreview();
     float ContentHeight() const;
+
+    Handle<ScrollRect> m_scrollRect;
+    std::string m_groupOfPreviewsPrefab;
+    Handle<RectTransform> m_groupOfPreviewsParent;
+    Handle<BigPreview> m_bigPreview;
+    Handle<GameObject> m_blockPlane;
 
     std::optional<ImagesInfo> m_imagesInfo;
     std::vector<ImageInfo> m_images;

@@ -30,6 +30,16 @@ constexpr float SideMargins = 40.0f;
 RectTransform* RectOf(const Component& component) { return dynamic_cast<RectTransform*>(&component.GetTransform()); }
 }  // namespace
 
+void NewMyWorksWindow::SetParts(const GridParts& parts, GameObject* noWorksBlock)
+{
+    m_scrollRect = parts.scrollRect;
+    m_groupOfMyWorksPrefab = parts.rowTemplate;
+    m_groupOfPreviewsParent = parts.rowsParent;
+    m_noWorksBlock = noWorksBlock;
+    m_bigPreview = parts.bigPreview;
+    m_blockPlane = parts.blockPlane;
+}
+
 void NewMyWorksWindow::Init()
 {
     m_currentGroupIndex = -1;

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "src/ui/BaseWindow.h"
+#include "src/ui/menu/GridParts.h"
 
 class BigPreview;
 class GameObject;
@@ -25,13 +26,8 @@ public:
     static constexpr float Gap = 20.0f;
     static constexpr float FastScrollUnitsPerSecond = 500.0f;
 
-    // Set by the template.
-    Handle<ScrollRect> m_scrollRect;
-    std::string m_groupOfMyWorksPrefab;   // the row template's name
-    Handle<RectTransform> m_groupOfPreviewsParent;
-    Handle<GameObject> m_noWorksBlock;
-    Handle<BigPreview> m_bigPreview;
-    Handle<GameObject> m_blockPlane;
+    // What the template hands the window, and the block it shows while there are no works.
+    void SetParts(const GridParts& parts, GameObject* noWorksBlock);
 
     std::string WindowName() const override { return "mainMenu_worksTab"; }
 
@@ -48,6 +44,9 @@ public:
     int PairsCount() const { return m_pairsCount; }
     float PreviewSize() const { return m_previewSize; }
     bool IsLocked() const { return m_lock; }
+    RectTransform* GetGroupOfPreviewsParent() const { return m_groupOfPreviewsParent.Get(); }
+    GameObject* GetNoWorksBlock() const { return m_noWorksBlock.Get(); }
+    BigPreview* GetBigPreview() const { return m_bigPreview.Get(); }
 
 protected:
     void Update() override;
@@ -62,6 +61,13 @@ private:
     void CloseBigPreview();
     void OnStartFailed();
     float ContentHeight() const;
+
+    Handle<ScrollRect> m_scrollRect;
+    std::string m_groupOfMyWorksPrefab;
+    Handle<RectTransform> m_groupOfPreviewsParent;
+    Handle<GameObject> m_noWorksBlock;
+    Handle<BigPreview> m_bigPreview;
+    Handle<GameObject> m_blockPlane;
 
     std::vector<std::string> m_saveIds;
     std::vector<Handle<GroupOfMyWorks>> m_imageGroups;

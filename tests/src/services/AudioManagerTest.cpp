@@ -39,17 +39,17 @@ void RegisterSoundTemplates()
     Templates::Register("effects", [](GameObject& root) {
         root.AddComponent<AudioSource>();
         auto* effects = root.AddComponent<AudioManager>();
-        effects->m_clickClip = Clip("click", 0.2f);
-        effects->m_bombClip = Clip("bomb", 0.8f);
-        effects->m_wandClip = Clip("wand", 0.8f);
-        effects->m_completeClip = Clip("complete_color", 0.8f);
-        effects->m_victoryClip = Clip("victory", 2.0f);
-        effects->m_colorClip = Clip("paint", 0.2f);
+        effects->SetClips({.click = Clip("click", 0.2f),
+                           .bomb = Clip("bomb", 0.8f),
+                           .wand = Clip("wand", 0.8f),
+                           .complete = Clip("complete_color", 0.8f),
+                           .victory = Clip("victory", 2.0f),
+                           .color = Clip("paint", 0.2f)});
     });
     Templates::Register("music", [](GameObject& root) {
         root.AddComponent<AudioSource>();
         auto* music = root.AddComponent<BackgroundMusic>();
-        music->m_audioTracks = {Clip("menu", 30.0f), Clip("game1", 30.0f), Clip("game2", 30.0f)};
+        music->SetAudioTracks({Clip("menu", 30.0f), Clip("game1", 30.0f), Clip("game2", 30.0f)});
     });
 }
 
@@ -233,7 +233,7 @@ TEST_F(SoundTest, SoundsOffMutesEverythingUntilSwitchedOn)
     EXPECT_EQ(BackgroundMusic::musicMgr()->GetCurrentTrack(), Track::NONE);
     EXPECT_EQ(BackgroundMusic::musicMgr()->GetPendingTrack(), Track::NONE);
 
-    effects->PlayClip(effects->m_clickClip);   // not held back by the setting, only by the muted source
+    effects->PlayClip(Clip("click", 0.2f));   // not held back by the setting, only by the muted source
     EXPECT_EQ(m_silent.RecordsOf(AudioAction::OneShot).size(), 1u);
     EXPECT_TRUE(m_silent.AudibleClips().empty());
     m_platform.StepFrames(3, Frame);   // the click has run out, unheard

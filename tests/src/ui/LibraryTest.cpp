@@ -23,7 +23,7 @@ protected:
         Step(12);
     }
 
-    float ContentY() { return Library().m_groupOfPreviewsParent->GetAnchoredPosition().y; }
+    float ContentY() { return Library().GetGroupOfPreviewsParent()->GetAnchoredPosition().y; }
     float ViewportHeight() { return Library().GetRectTransform()->GetRect().height; }
 
     // Finger up by `pixels` screen pixels (at most the grid's height) over the grid, then the glide settles.
@@ -106,7 +106,7 @@ TEST_F(LibraryScreen, TappingAPictureOpensItAndMyWorksListsItsWorkOnTheWayBack)
     EXPECT_EQ(icon.GetTexture("_ResTex").texture->GetPixel32(1, 1), (Color32{255, 0, 0, 255}));
     EXPECT_FALSE(LibraryTile(2)->GetIconMaterial()->GetTexture("_ResTex").texture);
 
-    Tap(*Menu().m_myWorksTab.Get());
+    Tap(*Menu().GetMyWorksTab());
     Step(15);
     ASSERT_EQ(Works().SaveIds(), std::vector<std::string>{saveId});
     MyWorkPreview* tile = WorksTile(0);
@@ -115,7 +115,7 @@ TEST_F(LibraryScreen, TappingAPictureOpensItAndMyWorksListsItsWorkOnTheWayBack)
     ASSERT_TRUE(tile->Loaded());
     EXPECT_EQ(tile->GetTexture()->GetPixel32(0, 0), PictureColor(3));
     EXPECT_EQ(tile->GetIconMaterial()->GetTexture("_ResTex").texture->GetPixel32(0, 0), (Color32{255, 0, 0, 255}));
-    EXPECT_FALSE(Works().m_noWorksBlock->IsActiveSelf());
+    EXPECT_FALSE(Works().GetNoWorksBlock()->IsActiveSelf());
 }
 
 TEST_F(LibraryScreen, APictureWithAWorkAsksContinueNewOrCancel)
@@ -125,13 +125,13 @@ TEST_F(LibraryScreen, APictureWithAWorkAsksContinueNewOrCancel)
     const std::string saveId = SaveWork(1, true);
     BackToLibrary();
     ImagePreview& tile = *LibraryTile(1);
-    EXPECT_TRUE(tile.m_completedMark->IsActiveSelf());
+    EXPECT_TRUE(tile.GetCompletedMark()->IsActiveSelf());
 
     Tap(tile);
     ASSERT_TRUE(SheetShown());
-    BigPreview& preview = *Library().m_bigPreview.Get();
+    BigPreview& preview = *Library().GetBigPreview();
     EXPECT_TRUE(preview.IsShown());
-    EXPECT_EQ(preview.m_image->GetTexture().texture, tile.GetTexture());
+    EXPECT_EQ(preview.GetImage()->GetTexture().texture, tile.GetTexture());
     EXPECT_TRUE(Library().IsLocked());
     ChooseFromSheet(2);   // cancel
     EXPECT_FALSE(preview.IsShown());
@@ -220,7 +220,7 @@ TEST_F(LibraryScreen, ATileTheServerCannotServeStopsWaitingAndFetchesOnceTheServ
     options.serverUrl = server.Url("/");
     Start(options);
     ImagePreview& tile = *LibraryTile(3);
-    ASSERT_TRUE(StepUntilRealtime([&] { return server.RequestCount("/pictures/pic3.png") > 0 && !tile.m_imageWaiter->IsActiveSelf(); }, 5.0));
+    ASSERT_TRUE(StepUntilRealtime([&] { return server.RequestCount("/pictures/pic3.png") > 0 && !tile.GetImageWaiter()->IsActiveSelf(); }, 5.0));
     EXPECT_FALSE(tile.Loaded());
     EXPECT_TRUE(LibraryTile(2)->Loaded());
 
@@ -228,7 +228,7 @@ TEST_F(LibraryScreen, ATileTheServerCannotServeStopsWaitingAndFetchesOnceTheServ
     serverUp = true;
     ASSERT_TRUE(StepUntilRealtime([&] { return tile.Loaded(); }, 15.0));
     EXPECT_EQ(tile.GetTexture()->GetPixel32(0, 0), PictureColor(3));
-    EXPECT_FALSE(tile.m_imageWaiter->IsActiveSelf());
+    EXPECT_FALSE(tile.GetImageWaiter()->IsActiveSelf());
 }
 
 TEST_F(LibraryScreen, ACatalogueOfAnotherSizeRefreshesEveryRowOfThePool)
@@ -309,7 +309,7 @@ TEST_F(LibraryScreen, AWorkWhoseRecordIsGoneCountsAsNoWork)
     ImagePreview& tile = *LibraryTile(1);
     ASSERT_TRUE(tile.Loaded());
     EXPECT_FALSE(tile.GetIconMaterial()->GetTexture("_ResTex").texture);
-    EXPECT_FALSE(tile.m_completedMark->IsActiveSelf());
+    EXPECT_FALSE(tile.GetCompletedMark()->IsActiveSelf());
     EXPECT_TRUE(log.Contains("cannot be read"));
     // The picture opens as new, without the continue sheet.
     Tap(tile);
@@ -325,7 +325,7 @@ TEST_F(LibraryScreen, OfflineAPictureThatWasNeverFetchedShowsTheNoInternetDialog
     Start();
     ImagePreview& missing = *LibraryTile(2);
     EXPECT_FALSE(missing.Loaded());
-    EXPECT_FALSE(missing.m_imageWaiter->IsActiveSelf());   // the failed icon stops waiting
+    EXPECT_FALSE(missing.GetImageWaiter()->IsActiveSelf());   // the failed icon stops waiting
     Reachability::SetOverride(false);
     Tap(missing);
     ASSERT_TRUE(SheetShown());
@@ -343,14 +343,14 @@ TEST_F(LibraryScreen, ATapWhileTheListFliesHitsTheBlockPlane)
 {
     WriteCatalogue(40);
     Start();
-    Library().m_scrollRect->SetVelocity({0.0f, 3000.0f});
+    Library().GetScrollRect()->SetVelocity({0.0f, 3000.0f});
     Step();
-    ASSERT_TRUE(Library().m_blockPlane->IsActiveSelf());
+    ASSERT_TRUE(Library().GetBlockPlane()->IsActiveSelf());
     TapAt(ScreenCentre(*Library().GetRectTransform()));
     EXPECT_FALSE(Library().IsLocked());
     EXPECT_FALSE(SheetShown());
     Step(5);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "LibraryScene");
     Step(90);
-    EXPECT_FALSE(Library().m_blockPlane->IsActiveSelf());
+    EXPECT_FALSE(Library().GetBlockPlane()->IsActiveSelf());
 }

@@ -138,7 +138,7 @@ protected:
         ASSERT_TRUE(Platform().StepUntil(
             [] {
                 MainMenu* menu = MainMenu::Instance();
-                return menu && menu->IsInited() && menu->m_blockPlane.Get() && !menu->m_blockPlane->IsActiveSelf();
+                return menu && menu->IsInited() && menu->GetBlockPlane() && !menu->GetBlockPlane()->IsActiveSelf();
             },
             120));
         Step(10);   // the first rows' icons, one tile a frame
@@ -168,9 +168,9 @@ protected:
     }
 
     MainMenu& Menu() { return *MainMenu::Instance(); }
-    NewLibraryWindow& Library() { return *Menu().m_newLibraryWindow.Get(); }
-    NewMyWorksWindow& Works() { return *Menu().m_myWorksWindow.Get(); }
-    SettingsWindow& Settings() { return *Menu().m_settingsWindow.Get(); }
+    NewLibraryWindow& Library() { return *Menu().GetLibraryWindow(); }
+    NewMyWorksWindow& Works() { return *Menu().GetMyWorksWindow(); }
+    SettingsWindow& Settings() { return *Menu().GetSettingsWindow(); }
     SavedWorksList& Saves() { return *MainManager::Instance()->GetSavedWorksList(); }
 
     static Vector2 ScreenCentre(const RectTransform& rect)

@@ -30,11 +30,11 @@ protected:
     LibraryTabButton& Button(Tab tab)
     {
         switch (tab) {
-        case Tab::Library: return *Menu().m_libraryTab.Get();
-        case Tab::MyWorks: return *Menu().m_myWorksTab.Get();
-        case Tab::Settings: return *Menu().m_settingsTab.Get();
+        case Tab::Library: return *Menu().GetLibraryTab();
+        case Tab::MyWorks: return *Menu().GetMyWorksTab();
+        case Tab::Settings: return *Menu().GetSettingsTab();
         }
-        return *Menu().m_libraryTab.Get();
+        return *Menu().GetLibraryTab();
     }
     // Presses the tab's button and lets every slide end.
     void GoTo(Tab tab)
@@ -70,8 +70,8 @@ TEST_F(MainMenuScreen, StartUpShowsTheLibraryWithTheCatalogueAndItsIcons)
     EXPECT_EQ(Menu().CurrentWindow(), &Library());
     EXPECT_TRUE(Library().GetGameObject().IsActiveInHierarchy());
     EXPECT_FALSE(Works().GetGameObject().IsActiveInHierarchy());
-    EXPECT_TRUE(Menu().m_libraryTab->IsHighlighted());
-    EXPECT_FALSE(Menu().m_myWorksTab->IsHighlighted());
+    EXPECT_TRUE(Menu().GetLibraryTab()->IsHighlighted());
+    EXPECT_FALSE(Menu().GetMyWorksTab()->IsHighlighted());
     EXPECT_TRUE(log.Contains("Main menu initialize"));
     EXPECT_TRUE(log.Contains("New library Images count = 7"));
     // The menu never leaves the window stack.
@@ -85,8 +85,8 @@ TEST_F(MainMenuScreen, StartUpShowsTheLibraryWithTheCatalogueAndItsIcons)
         EXPECT_EQ(tile->GetImageInfo()->IdText(), PictureId(i));
         ASSERT_TRUE(tile->Loaded());
         EXPECT_EQ(tile->GetTexture()->GetPixel32(0, 0), PictureColor(i));
-        EXPECT_EQ(tile->m_3dMark->IsActiveSelf(), i == 2);
-        EXPECT_FALSE(tile->m_imageWaiter->IsActiveSelf());
+        EXPECT_EQ(tile->Get3dMark()->IsActiveSelf(), i == 2);
+        EXPECT_FALSE(tile->GetImageWaiter()->IsActiveSelf());
         EXPECT_EQ(tile->GetIconMaterial()->shader()->name(), "Custom/GreyTextureShader");
     }
     // The last row shows one tile and hides the other.
@@ -110,7 +110,7 @@ TEST_F(MainMenuScreen, GridOfA1080UnitCanvasHasTilesOf510AndRowsTwentyApart)
         EXPECT_FLOAT_EQ(Library().PreviewSize(), (CanvasWidth - 60.0f) / 2.0f);
         EXPECT_FLOAT_EQ(Library().Delta(), 20.0f);
         EXPECT_EQ(Library().PairsCount(), c.rows);
-        const Vector2 content = Library().m_groupOfPreviewsParent->GetSizeDelta();
+        const Vector2 content = Library().GetGroupOfPreviewsParent()->GetSizeDelta();
         EXPECT_FLOAT_EQ(content.x, CanvasWidth - 40.0f);
         EXPECT_FLOAT_EQ(content.y, 20.0f + static_cast<float>(c.rows) * 530.0f);
         int shownRows = 0;
@@ -170,7 +170,7 @@ TEST_F(MainMenuScreen, PhotosButtonWithoutAPhotosTabLeavesTheMenuUsable)
 {
     WriteCatalogue(2);
     Start();
-    Tap(*Menu().m_photosTab.Get());
+    Tap(*Menu().GetPhotosTab());
     EXPECT_EQ(Menu().CurrentWindow(), &Library());
     EXPECT_FALSE(Menu().ButtonsBlocked());
     GoTo(Tab::MyWorks);
@@ -188,7 +188,7 @@ TEST_F(MainMenuScreen, BackKeyTakesMyWorksToTheLibraryAndSendsTheOtherTabsToTheB
     EXPECT_TRUE(Library().GetGameObject().IsActiveSelf());
     EXPECT_FLOAT_EQ(TabX(Library()), 0.0f);
     EXPECT_FALSE(Works().GetGameObject().IsActiveSelf());
-    EXPECT_TRUE(Menu().m_libraryTab->IsHighlighted());
+    EXPECT_TRUE(Menu().GetLibraryTab()->IsHighlighted());
     EXPECT_FALSE(log.Contains("Minimize"));
     EXPECT_EQ(WindowManager::Instance()->OpenedWindowsCount(), 1);
     // My works opens again after that.
@@ -237,14 +237,14 @@ TEST_F(MainMenuScreen, BackKeyRightAfterATabPressLeavesTheButtonsUsable)
     WriteCatalogue(2);
     Start();
     // My works is pressed; the library is still sliding out when the back key comes.
-    Tap(*Menu().m_myWorksTab.Get());
+    Tap(*Menu().GetMyWorksTab());
     PressBack();
     Step(20);
     EXPECT_EQ(Menu().CurrentWindow(), &Library());
     EXPECT_FALSE(Menu().ButtonsBlocked());
     EXPECT_TRUE(Library().GetGameObject().IsActiveSelf());
     EXPECT_FLOAT_EQ(TabX(Library()), 0.0f);
-    EXPECT_TRUE(Menu().m_libraryTab->IsHighlighted());
+    EXPECT_TRUE(Menu().GetLibraryTab()->IsHighlighted());
     GoTo(Tab::MyWorks);
     EXPECT_TRUE(Works().GetGameObject().IsActiveSelf());
 }
@@ -294,7 +294,7 @@ TEST_F(MainMenuScreen, TodayTileTappedAfterMidnightPlaysAndFilesTheDayItShows)
     EXPECT_EQ(tile.GetImageInfo()->IdText(), PictureId(todayIndex));
     EXPECT_TRUE(tile.Loaded());
     EXPECT_EQ(Menu().bestTimeText->GetText(), "02:00");
-    EXPECT_FALSE(Menu().m_todayPlaceholder->IsActiveSelf());
+    EXPECT_FALSE(Menu().GetTodayPlaceholder()->IsActiveSelf());
 
     // Midnight passes; the tile still shows the day before when it is tapped.
     Clock::SetFixed(Clock::FromCivil(CivilTime{2024, 3, 5, 8, 0, 20, 0, 2}));
@@ -327,7 +327,7 @@ TEST_F(MainMenuScreen, MidnightWhileTheMenuIsOpenRollsTheRecordsAndTheBestTimeOv
     EXPECT_EQ(PrefsStore::GetInt(GetNameScript::PersonalBestKey), 600);
     // The new day's picture has not been fetched: the tile shows nothing and opens nothing.
     EXPECT_FALSE(Menu().todayArt->OnClick.HasListeners());
-    EXPECT_TRUE(Menu().m_todayPlaceholder->IsActiveSelf());
+    EXPECT_TRUE(Menu().GetTodayPlaceholder()->IsActiveSelf());
     EXPECT_EQ(Menu().rolloverTimeText->GetText().substr(0, 14), "New Puzzle in ");
 }
 

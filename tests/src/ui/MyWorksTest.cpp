@@ -25,12 +25,12 @@ protected:
 
     void OpenMyWorks()
     {
-        Tap(*Menu().m_myWorksTab.Get());
+        Tap(*Menu().GetMyWorksTab());
         Step(15);
         ASSERT_EQ(Menu().CurrentWindow(), &Works());
     }
 
-    float ContentY() { return Works().m_groupOfPreviewsParent->GetAnchoredPosition().y; }
+    float ContentY() { return Works().GetGroupOfPreviewsParent()->GetAnchoredPosition().y; }
     float ViewportHeight() { return Works().GetRectTransform()->GetRect().height; }
 
     void ScrollDown(float pixels)
@@ -111,7 +111,7 @@ TEST_F(MyWorksScreen, WorksAreListedNewestFirstAndADeletionRefreshesEveryRow)
     Tap(*victim);
     ASSERT_TRUE(SheetShown());
     ChooseFromSheet(2);   // delete
-    EXPECT_FALSE(Works().m_bigPreview->IsShown());
+    EXPECT_FALSE(Works().GetBigPreview()->IsShown());
     AnswerDialog(true);
     Step(5);
     ids.erase(std::find(ids.begin(), ids.end(), deleted));
@@ -135,9 +135,9 @@ TEST_F(MyWorksScreen, ComingBackToTheTabShowsItsRowsFromTheTop)
     ScrollDown(500.0f);
     ScrollDown(500.0f);
     ASSERT_GT(ContentY(), 2000.0f);
-    Tap(*Menu().m_libraryTab.Get());
+    Tap(*Menu().GetLibraryTab());
     Step(15);
-    Tap(*Menu().m_myWorksTab.Get());
+    Tap(*Menu().GetMyWorksTab());
     Step(15);
     EXPECT_FLOAT_EQ(ContentY(), 0.0f);
     ExpectGridMatches(ids);
@@ -150,14 +150,14 @@ TEST_F(MyWorksScreen, WithoutWorksTheEmptyStateShowsAndDeletingTheLastRowsOnlyWo
     WriteCatalogue(4);
     Start();
     OpenMyWorks();
-    EXPECT_TRUE(Works().m_noWorksBlock->IsActiveSelf());
-    EXPECT_FLOAT_EQ(Works().m_groupOfPreviewsParent->GetSizeDelta().y, 20.0f);
+    EXPECT_TRUE(Works().GetNoWorksBlock()->IsActiveSelf());
+    EXPECT_FLOAT_EQ(Works().GetGroupOfPreviewsParent()->GetSizeDelta().y, 20.0f);
     for (const auto& group : Works().Groups()) EXPECT_FALSE(group->GetGameObject().IsActiveSelf());
 
     std::vector<std::string> ids = SaveWorks(3);
     std::reverse(ids.begin(), ids.end());
     BackToMenu(MainMenuPage::MyWorks);
-    EXPECT_FALSE(Works().m_noWorksBlock->IsActiveSelf());
+    EXPECT_FALSE(Works().GetNoWorksBlock()->IsActiveSelf());
     ASSERT_NE(WorksRow(1), nullptr);
     Tap(*WorksTile(2));
     ChooseFromSheet(2);
@@ -193,11 +193,11 @@ TEST_F(MyWorksScreen, APhotoPageKeepsItsProportionsInTheSquareTile)
     BackToMenu(MainMenuPage::MyWorks);
     MyWorkPreview& tile = *WorksTile(0);
     ASSERT_TRUE(tile.Loaded());
-    const Vector3 scale = tile.m_image->GetTransform().GetLocalScale();
+    const Vector3 scale = tile.GetImage()->GetTransform().GetLocalScale();
     EXPECT_FLOAT_EQ(scale.x, 1.0f);
     EXPECT_NEAR(scale.y, 0.6667f, 1e-4f);
     EXPECT_FLOAT_EQ(scale.z, 1.0f);
-    EXPECT_EQ(tile.m_filterImage->GetTransform().GetLocalScale(), scale);
+    EXPECT_EQ(tile.GetFilterImage()->GetTransform().GetLocalScale(), scale);
     EXPECT_EQ(tile.GetIconMaterial()->GetTexture("_ResTex").texture->width(), 300);
 }
 
@@ -214,8 +214,8 @@ TEST_F(MyWorksScreen, AWorkWhoseRecordIsGoneShowsEmptyAndCanOnlyBeDeleted)
     MyWorkPreview& empty = *WorksTile(0);
     EXPECT_EQ(empty.GetWork(), nullptr);
     EXPECT_FALSE(empty.Loaded());
-    EXPECT_TRUE(empty.m_imageWaiter->IsActiveSelf());
-    EXPECT_FALSE(empty.m_completedTick->IsActiveSelf());
+    EXPECT_TRUE(empty.GetImageWaiter()->IsActiveSelf());
+    EXPECT_FALSE(empty.GetCompletedTick()->IsActiveSelf());
     EXPECT_TRUE(WorksTile(1)->Loaded());
 
     for (int choice : {0, 1}) {   // continue, new
@@ -226,7 +226,7 @@ TEST_F(MyWorksScreen, AWorkWhoseRecordIsGoneShowsEmptyAndCanOnlyBeDeleted)
         Step(3);
         EXPECT_EQ(SceneManager::ActiveSceneName(), "LibraryScene");
         EXPECT_FALSE(Works().IsLocked());
-        EXPECT_FALSE(Works().m_bigPreview->IsShown());
+        EXPECT_FALSE(Works().GetBigPreview()->IsShown());
     }
     Tap(empty);
     ChooseFromSheet(2);
@@ -252,7 +252,7 @@ TEST_F(MyWorksScreen, TheBackKeyCancelsTheSheetAndSaysNoToTheDeleteDialogWhileTh
     ASSERT_TRUE(SheetShown());
     pressBack();
     EXPECT_FALSE(SheetShown());
-    EXPECT_FALSE(Works().m_bigPreview->IsShown());   // answered as cancel
+    EXPECT_FALSE(Works().GetBigPreview()->IsShown());   // answered as cancel
     EXPECT_FALSE(Works().IsLocked());
     EXPECT_EQ(Menu().CurrentWindow(), &Works());
 
@@ -281,14 +281,14 @@ TEST_F(MyWorksScreen, AFailedStartTakesTheEnlargedPreviewAway)
                     .saved);
     BackToMenu(MainMenuPage::MyWorks);
     MyWorkPreview& tile = *WorksTile(0);
-    EXPECT_TRUE(tile.m_3dMark->IsActiveSelf());
+    EXPECT_TRUE(tile.Get3dMark()->IsActiveSelf());
     for (int choice : {0, 1}) {   // continue, new
         SCOPED_TRACE(choice);
         Tap(tile);
-        ASSERT_TRUE(Works().m_bigPreview->IsShown());
+        ASSERT_TRUE(Works().GetBigPreview()->IsShown());
         ChooseFromSheet(choice);
         ASSERT_TRUE(Platform().StepUntil([this] { return !Works().IsLocked(); }, 60));
-        EXPECT_FALSE(Works().m_bigPreview->IsShown());
+        EXPECT_FALSE(Works().GetBigPreview()->IsShown());
         EXPECT_EQ(SceneManager::ActiveSceneName(), "LibraryScene");
         if (SheetShown()) AnswerDialog(true);   // the no-internet dialog
     }
@@ -306,7 +306,7 @@ TEST_F(MyWorksScreen, ReturningFromAGameToMyWorksShowsItAtOnceWithTheLibraryHidd
     EXPECT_TRUE(Works().GetGameObject().IsActiveSelf());
     EXPECT_FLOAT_EQ(Works().GetRectTransform()->GetAnchoredPosition().x, 0.0f);
     EXPECT_FALSE(Library().GetGameObject().IsActiveSelf());
-    EXPECT_TRUE(Menu().m_myWorksTab->IsHighlighted());
+    EXPECT_TRUE(Menu().GetMyWorksTab()->IsHighlighted());
     Step(15);
     EXPECT_FALSE(Library().GetGameObject().IsActiveSelf());
     EXPECT_EQ(Works().SaveIds().size(), 1u);

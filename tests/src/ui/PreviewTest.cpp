@@ -42,10 +42,10 @@ protected:
         flight.content = RectTransform::Create("Content", holder);
         flight.content->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         RectTransform* image = RectTransform::Create("Image", flight.content);
-        flight.preview->m_image = image->GetGameObject().AddComponent<RawImage>();
+        RawImage* picture = image->GetGameObject().AddComponent<RawImage>();
         RectTransform* filter = RectTransform::Create("Filter", flight.content);
-        flight.preview->m_filterImage = filter->GetGameObject().AddComponent<RawImage>();
-        flight.preview->m_content = flight.content;
+        RawImage* overlay = filter->GetGameObject().AddComponent<RawImage>();
+        flight.preview->SetParts({.content = flight.content, .image = picture, .filterImage = overlay});
         holder->GetGameObject().SetActive(false);
         return flight;
     }

@@ -16,30 +16,30 @@ class SettingsTab : public MenuFixture {
 protected:
     void OpenSettings()
     {
-        Tap(*Menu().m_settingsTab.Get());
+        Tap(*Menu().GetSettingsTab());
         Step(15);
         ASSERT_EQ(Menu().CurrentWindow(), &Settings());
     }
 
     struct SwitchRow {
         const char* key;
-        Handle<Switcher> SettingsWindow::*switcher;
+        Switcher* (SettingsWindow::*switcher)() const;
     };
     static constexpr SwitchRow Rows[] = {
-        {"vibro_right", &SettingsWindow::m_vibroRightSwitcher}, {"vibro_wrong", &SettingsWindow::m_vibroWrongSwitcher},
-        {"sounds", &SettingsWindow::m_soundsSwitcher},          {"bulb_mode", &SettingsWindow::m_highlightCellsSwitcher},
-        {"loupe", &SettingsWindow::m_loupeSwitcher},
+        {"vibro_right", &SettingsWindow::GetVibroRightSwitcher}, {"vibro_wrong", &SettingsWindow::GetVibroWrongSwitcher},
+        {"sounds", &SettingsWindow::GetSoundsSwitcher},          {"bulb_mode", &SettingsWindow::GetHighlightCellsSwitcher},
+        {"loupe", &SettingsWindow::GetLoupeSwitcher},
     };
 
-    Switcher& SwitchOf(const SwitchRow& row) { return *(Settings().*row.switcher).Get(); }
+    Switcher& SwitchOf(const SwitchRow& row) { return *(Settings().*row.switcher)(); }
     // The row the switch sits on: the whole row is its button.
     GameObject& RowOf(const SwitchRow& row) { return SwitchOf(row).GetTransform().GetParent()->GetGameObject(); }
 
     static void ExpectShows(Switcher& switcher, bool on)
     {
         EXPECT_EQ(switcher.Value, on);
-        EXPECT_FLOAT_EQ(switcher.m_pointer->GetAnchoredPosition().x, on ? switcher.m_switchDelta : -switcher.m_switchDelta);
-        EXPECT_EQ(switcher.m_background->GetColor(), on ? switcher.m_onColor : switcher.m_offColor);
+        EXPECT_FLOAT_EQ(switcher.GetPointer()->GetAnchoredPosition().x, on ? switcher.GetSwitchDelta() : -switcher.GetSwitchDelta());
+        EXPECT_EQ(switcher.GetBackground()->GetColor(), on ? switcher.GetOnColor() : switcher.GetOffColor());
     }
 
     void WriteClickSound()
@@ -66,8 +66,8 @@ TEST_F(SettingsTab, SwitchesStoreTheirSettingsAtOnceAndShowThemAgainAfterARestar
     WriteCatalogue(2);
     Start();
     OpenSettings();
-    EXPECT_TRUE(Settings().m_vibroRightPart->IsActiveSelf());
-    EXPECT_TRUE(Settings().m_vibroWrongPart->IsActiveSelf());
+    EXPECT_TRUE(Settings().GetVibroRightPart()->IsActiveSelf());
+    EXPECT_TRUE(Settings().GetVibroWrongPart()->IsActiveSelf());
     std::vector<bool> before;
     for (const SwitchRow& row : Rows) {
         SCOPED_TRACE(row.key);
@@ -163,7 +163,7 @@ TEST_F(SettingsTab, TheTestGroupRowIsHiddenAndTheListEndsWithTheLinks)
     WriteCatalogue(2);
     Start();
     OpenSettings();
-    EXPECT_FALSE(Settings().m_groupText->GetGameObject().IsActiveInHierarchy());
+    EXPECT_FALSE(Settings().GetGroupText()->GetGameObject().IsActiveInHierarchy());
     // Nothing but the closing gap lies below the last link's row.
     const RectTransform* content = Settings().GetGameObject().GetComponent<ScrollRect>()->GetContent();
     GameObject* moreApps = GameObject::Find("settings_more_apps");
@@ -178,9 +178,9 @@ TEST_F(SettingsTab, TheTestGroupRowShowsTheFacadesGroup)
     WriteCatalogue(2);
     Start();
     OpenSettings();
-    EXPECT_EQ(Settings().m_groupText->GetText(), "RewardedYes_ContentMedium_New");
+    EXPECT_EQ(Settings().GetGroupText()->GetText(), "RewardedYes_ContentMedium_New");
     Settings().ChangeGroupButtonClick();
-    EXPECT_EQ(Settings().m_groupText->GetText(), "RewardedYes_ContentMedium_New");
+    EXPECT_EQ(Settings().GetGroupText()->GetText(), "RewardedYes_ContentMedium_New");
 }
 
 namespace {
@@ -192,12 +192,12 @@ protected:
         MakeScreen(540, 960, false);
         RectTransform* track = MakeRect(Root(), "Track", {300.0f, 100.0f});
         m_switcher = track->GetGameObject().AddComponent<Switcher>();
-        m_switcher->m_background = track->GetGameObject().AddComponent<Image>();
-        m_switcher->m_pointer = MakeRect(*track, "Knob", {80.0f, 80.0f});
+        Image* background = track->GetGameObject().AddComponent<Image>();
+        m_switcher->SetParts({.pointer = MakeRect(*track, "Knob", {80.0f, 80.0f}), .background = background});
         m_switcher->UpdateState(false, true);
     }
-    float KnobX() const { return m_switcher->m_pointer->GetAnchoredPosition().x; }
-    Color Track() const { return m_switcher->m_background->GetColor(); }
+    float KnobX() const { return m_switcher->GetPointer()->GetAnchoredPosition().x; }
+    Color Track() const { return m_switcher->GetBackground()->GetColor(); }
     Switcher* m_switcher = nullptr;
 };
 }  // namespace
@@ -205,7 +205,7 @@ protected:
 TEST_F(SwitcherSlide, TheTrackTurnsWhenTheKnobPassesTheMiddleNotAtTheStart)
 {
     EXPECT_FLOAT_EQ(KnobX(), -100.0f);
-    EXPECT_EQ(Track(), m_switcher->m_offColor);
+    EXPECT_EQ(Track(), m_switcher->GetOffColor());
     m_switcher->UpdateState(true, false);
     bool crossed = false;
     for (int frame = 0; frame < 12; ++frame) {
@@ -214,11 +214,11 @@ TEST_F(SwitcherSlide, TheTrackTurnsWhenTheKnobPassesTheMiddleNotAtTheStart)
             crossed = true;
             continue;   // the colour follows on the frame after the knob is seen past the middle
         }
-        if (!crossed) EXPECT_EQ(Track(), m_switcher->m_offColor) << frame;
-        else EXPECT_EQ(Track(), m_switcher->m_onColor) << frame;
+        if (!crossed) EXPECT_EQ(Track(), m_switcher->GetOffColor()) << frame;
+        else EXPECT_EQ(Track(), m_switcher->GetOnColor()) << frame;
     }
     EXPECT_FLOAT_EQ(KnobX(), 100.0f);
-    EXPECT_EQ(Track(), m_switcher->m_onColor);
+    EXPECT_EQ(Track(), m_switcher->GetOnColor());
 }
 
 TEST_F(SwitcherSlide, AReversedSlideStartsWhereTheKnobStands)
@@ -233,20 +233,20 @@ TEST_F(SwitcherSlide, AReversedSlideStartsWhereTheKnobStands)
     EXPECT_LE(KnobX(), halfway);   // from where it stood, not from an end
     Platform().StepFrames(12, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(KnobX(), -100.0f);
-    EXPECT_EQ(Track(), m_switcher->m_offColor);
+    EXPECT_EQ(Track(), m_switcher->GetOffColor());
 }
 
 TEST_F(SwitcherSlide, SameValueWithoutFastLeavesItAndFastSnapsItAgain)
 {
-    m_switcher->m_pointer->SetAnchoredPosition({12.0f, 0.0f});
-    m_switcher->m_background->SetColor(Color::red);
+    m_switcher->GetPointer()->SetAnchoredPosition({12.0f, 0.0f});
+    m_switcher->GetBackground()->SetColor(Color::red);
     m_switcher->UpdateState(false, false);
     Platform().StepFrames(5, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(KnobX(), 12.0f);
     EXPECT_EQ(Track(), Color::red);
     m_switcher->UpdateState(false, true);
     EXPECT_FLOAT_EQ(KnobX(), -100.0f);
-    EXPECT_EQ(Track(), m_switcher->m_offColor);
+    EXPECT_EQ(Track(), m_switcher->GetOffColor());
 }
 
 TEST_F(SwitcherSlide, OnSlowFramesTheSlideStillEndsInTheRightColour)
@@ -254,5 +254,5 @@ TEST_F(SwitcherSlide, OnSlowFramesTheSlideStillEndsInTheRightColour)
     m_switcher->UpdateState(true, false);
     Platform().StepFrames(6, 0.2);
     EXPECT_FLOAT_EQ(KnobX(), 100.0f);
-    EXPECT_EQ(Track(), m_switcher->m_onColor);
+    EXPECT_EQ(Track(), m_switcher->GetOnColor());
 }

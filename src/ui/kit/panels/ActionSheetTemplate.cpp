@@ -4,21 +4,19 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Color.h"
-#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "src/ui/kit/Theme.h"
+#include "src/ui/kit/ThemeSprites.h"
+#include "src/ui/kit/UiBuild.h"
 #include "src/ui/kit/panels/ActionSheetUI.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
 #include <string>
 
 namespace {
@@ -33,92 +31,16 @@ constexpr float DialogHeightUnits = 640.0f;
 constexpr float DialogPaddingUnits = 56.0f;
 constexpr float DialogButtonHeightUnits = 130.0f;
 constexpr float TitleHeightUnits = 90.0f;
-constexpr int CornerTexels = 32;
-constexpr int TitleFontSize = 58;
-constexpr int MessageFontSize = 46;
-constexpr int ButtonFontSize = 50;
 
-constexpr Color Backdrop{0.0f, 0.0f, 0.0f, 0.45f};
-constexpr Color Surface{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color Ink{0.13f, 0.15f, 0.20f, 1.0f};
-constexpr Color SoftInk{0.35f, 0.38f, 0.45f, 1.0f};
-constexpr Color Accent{0.20f, 0.47f, 0.96f, 1.0f};
-constexpr Color Quiet{0.92f, 0.93f, 0.96f, 1.0f};
-
-// A white square with round corners, nine-sliced so any rectangle keeps them.
-std::shared_ptr<Sprite> RoundedSprite()
-{
-    static std::shared_ptr<Sprite> sprite = [] {
-        constexpr int Side = CornerTexels * 2 + 2;
-        auto texture = std::make_shared<Texture2D>(Side, Side);
-        texture->name = "rounded corner";
-        texture->SetFilterMode(FilterMode::Bilinear);
-        texture->SetWrapMode(TextureWrapMode::Clamp);
-        const float radius = static_cast<float>(CornerTexels);
-        for (int y = 0; y < Side; ++y) {
-            for (int x = 0; x < Side; ++x) {
-                // Distance outside the rounded square, measured from the texel centre.
-                const float px = static_cast<float>(x) + 0.5f;
-                const float py = static_cast<float>(y) + 0.5f;
-                const float dx = std::max({radius - px, px - (static_cast<float>(Side) - radius), 0.0f});
-                const float dy = std::max({radius - py, py - (static_cast<float>(Side) - radius), 0.0f});
-                const float outside = std::sqrt(dx * dx + dy * dy) - radius;
-                const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-                texture->SetPixel(x, y, Color{1.0f, 1.0f, 1.0f, coverage});
-            }
-        }
-        texture->Apply();
-        const float border = static_cast<float>(CornerTexels);
-        auto made = Sprite::Create(texture, Rect{0, 0, static_cast<float>(Side), static_cast<float>(Side)}, {0.5f, 0.5f},
-                                   100.0f, Vector4{border, border, border, border});
-        made->name = "rounded panel";
-        return made;
-    }();
-    return sprite;
-}
-
-RectTransform* Stretched(const std::string& name, Transform& parent)
+// A rounded button with its label, padded so a long translation never touches the rounded edge.
+Button* RoundedButton(const std::string& name, Transform& parent, Corner corner, Color face, const LabelStyle& ink)
 {
     RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({});
-    rect->SetAnchoredPosition({});
-    return rect;
-}
-
-Image* RoundedImage(GameObject& object, Color color)
-{
-    Image* image = object.AddComponent<Image>();
-    image->SetSprite(RoundedSprite());
-    image->SetType(Image::Type::Sliced);
-    image->SetColor(color);
-    return image;
-}
-
-Text* Label(const std::string& name, Transform& parent, int fontSize, Color color, FontStyle style)
-{
-    RectTransform* rect = Stretched(name, parent);
-    Text* text = rect->GetGameObject().AddComponent<Text>();
-    text->SetFontSize(fontSize);
-    text->SetFontStyle(style);
-    text->SetColor(color);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
-Button* RoundedButton(const std::string& name, Transform& parent, Color face, Color ink, FontStyle style)
-{
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    Image* image = RoundedImage(rect->GetGameObject(), face);
+    Image* image = UiBuild::AddRounded(*rect, face, corner, {.raycast = true});
     Button* button = rect->GetGameObject().AddComponent<Button>();
     button->SetTargetGraphic(image);
-    Text* label = Label("Text", *rect, ButtonFontSize, ink, style);
+    UiBuild::AddLabel(*UiBuild::Stretched("Text", *rect, {.left = 24.0f, .right = 24.0f}), "", ink);
     rect->SetSizeDelta({0.0f, SheetButtonHeightUnits});
-    // Padding so a long translation never touches the rounded edge.
-    RectTransform& labelRect = label->GetRectTransform();
-    labelRect.SetOffsetMin({24.0f, 0.0f});
-    labelRect.SetOffsetMax({-24.0f, 0.0f});
     return button;
 }
 
@@ -144,8 +66,10 @@ void BuildSheet(ActionSheetUI& panel, Transform& root)
     for (int i = 0; i < ActionSheetTemplate::SheetButtonCount; ++i) {
         // Button 0 carries the last choice (cancel on every sheet): it reads quieter.
         const bool last = i == 0;
-        Button* button = RoundedButton("SheetButton" + std::to_string(i), *sheet, Surface, last ? SoftInk : Accent,
-                                       last ? FontStyle::Normal : FontStyle::Bold);
+        const LabelStyle ink = last ? LabelStyle{.fontSize = Theme::HeadingSize, .color = Theme::SoftInk}
+                                    : LabelStyle{.fontSize = Theme::HeadingSize, .color = Theme::Accent,
+                                                 .fontStyle = FontStyle::Bold};
+        Button* button = RoundedButton("SheetButton" + std::to_string(i), *sheet, Corner::Card, Theme::Surface, ink);
         button->GetGameObject().AddComponent<ActionSheetButton>();
         Handle<ActionSheetUI> owner(&panel);
         button->onClick.Subscribe([owner, i] {
@@ -159,14 +83,15 @@ void BuildDialog(ActionSheetUI& panel, Transform& root)
 {
     RectTransform* dialog = RectTransform::Create("QuestionPanel", &root);
     dialog->SetSizeDelta({DialogWidthUnits, DialogHeightUnits});
-    RoundedImage(dialog->GetGameObject(), Surface);
+    UiBuild::AddRounded(*dialog, Theme::Surface, Corner::Card, {.raycast = true});
     panel.questionPanel = &dialog->GetGameObject();
 
     // The title and the message share a column above the buttons; a dialog
     // without a title hides it, and the message takes its room.
-    RectTransform* texts = Stretched("Texts", *dialog);
-    texts->SetOffsetMin({DialogPaddingUnits, DialogPaddingUnits + DialogButtonHeightUnits + 24.0f});
-    texts->SetOffsetMax({-DialogPaddingUnits, -DialogPaddingUnits});
+    RectTransform* texts = UiBuild::Stretched("Texts", *dialog,
+                                              {.left = DialogPaddingUnits,
+                                               .bottom = DialogPaddingUnits + DialogButtonHeightUnits + 24.0f,
+                                               .right = DialogPaddingUnits, .top = DialogPaddingUnits});
     auto* column = texts->GetGameObject().AddComponent<VerticalLayoutGroup>();
     column->SetSpacing(10.0f);
     column->SetChildControlWidth(true);
@@ -174,14 +99,16 @@ void BuildDialog(ActionSheetUI& panel, Transform& root)
     column->SetChildForceExpandWidth(true);
     column->SetChildForceExpandHeight(false);
 
-    Text* title = Label("Title", *texts, TitleFontSize, Ink, FontStyle::Bold);
+    Text* title = UiBuild::AddLabel(*UiBuild::Stretched("Title", *texts), "",
+                                    {.fontSize = Theme::TitleSize, .color = Theme::Ink, .fontStyle = FontStyle::Bold});
     auto* titleSize = title->GetGameObject().AddComponent<LayoutElement>();
     titleSize->SetMinHeight(TitleHeightUnits);
     titleSize->SetPreferredHeight(TitleHeightUnits);
     titleSize->SetFlexibleHeight(0.0f);
     panel.questionTitle = title;
 
-    Text* message = Label("Message", *texts, MessageFontSize, SoftInk, FontStyle::Normal);
+    Text* message =
+        UiBuild::AddLabel(*UiBuild::Stretched("Message", *texts), "", {.fontSize = Theme::BodySize, .color = Theme::SoftInk});
     auto* messageSize = message->GetGameObject().AddComponent<LayoutElement>();
     messageSize->SetMinHeight(0.0f);
     messageSize->SetPreferredHeight(0.0f);
@@ -198,11 +125,13 @@ void BuildDialog(ActionSheetUI& panel, Transform& root)
         rect.SetAnchoredPosition({x, DialogPaddingUnits * 0.75f});
     };
     const float offset = (buttonWidth + DialogPaddingUnits * 0.75f) / 2.0f;
-    Button* no = RoundedButton("ButtonNo", *dialog, Quiet, Ink, FontStyle::Normal);
+    const LabelStyle quiet{.fontSize = Theme::HeadingSize, .color = Theme::Ink};
+    const LabelStyle onAccent{.fontSize = Theme::HeadingSize, .color = Theme::OnAccent, .fontStyle = FontStyle::Bold};
+    Button* no = RoundedButton("ButtonNo", *dialog, Corner::Control, Theme::QuietFill, quiet);
     place(no, -offset, buttonWidth);
-    Button* yes = RoundedButton("ButtonYes", *dialog, Accent, Surface, FontStyle::Bold);
+    Button* yes = RoundedButton("ButtonYes", *dialog, Corner::Control, Theme::Accent, onAccent);
     place(yes, offset, buttonWidth);
-    Button* single = RoundedButton("ButtonYes2", *dialog, Accent, Surface, FontStyle::Bold);
+    Button* single = RoundedButton("ButtonYes2", *dialog, Corner::Control, Theme::Accent, onAccent);
     place(single, 0.0f, DialogWidthUnits - 1.5f * DialogPaddingUnits);
 
     const Handle<ActionSheetUI> owner(&panel);
@@ -232,8 +161,7 @@ void ActionSheetTemplate::Build(GameObject& root)
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
 
     // The backdrop dims the screen and takes every touch the panel's buttons do not.
-    RectTransform* backdrop = Stretched("Backdrop", rect);
-    backdrop->GetGameObject().AddComponent<Image>()->SetColor(Backdrop);
+    UiBuild::AddImage(*UiBuild::Stretched("Backdrop", rect), nullptr, Theme::Scrim, {.raycast = true});
 
     ActionSheetUI* panel = root.AddComponent<ActionSheetUI>();
     BuildSheet(*panel, rect);

@@ -3,6 +3,7 @@
 #include "src/ui/localisation/FontSwitcher.h"
 #include "src/ui/localisation/LocalizationManager.h"
 #include "src/ui/localisation/TranslatableText.h"
+#include "src/ui/localisation/TranslatedLabel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
@@ -107,6 +108,29 @@ TEST_F(TranslatedLabels, LabelShowsTheTextOfItsKeyFromItsFirstFrame)
         Platform().Step();
         EXPECT_EQ(label->GetText(), c.shown);
         EXPECT_TRUE(label->IsEnabled());
+    }
+}
+
+TEST_F(TranslatedLabels, OnlyATranslatedLabelReadsItsTextAsAKey)
+{
+    const struct {
+        const char* how;
+        bool translated;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"translated", true, "play", "Spielen"},
+        {"plain", false, "play", "play"},   // a name or a number that happens to be a key
+        {"translated, empty", true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        RectTransform* rect = RectTransform::Create("label");
+        const LabelStyle style{.fontSize = 40};
+        Text* label = c.translated ? TranslatedLabel::Add(*rect, c.text, style) : UiBuild::AddLabel(*rect, c.text, style);
+        Platform().Step();
+        EXPECT_EQ(label->GetText(), c.shown);
+        EXPECT_FALSE(label->IsRaycastTarget());   // labels never take a button's touches
     }
 }
 

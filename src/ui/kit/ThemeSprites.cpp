@@ -1,0 +1,67 @@
+#include "src/ui/kit/ThemeSprites.h"
+
+#include "engine/ui/Sprite.h"
+#include "src/ui/kit/SpritePainter.h"
+#include "src/ui/kit/Theme.h"
+
+namespace {
+constexpr int DiscTexels = 128;
+
+constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
+
+int CornerTexels(Corner corner)
+{
+    return static_cast<int>(corner == Corner::Card ? Theme::CornerUnits : Theme::ControlCornerUnits);
+}
+
+std::shared_ptr<Sprite> MakeRounded(Corner corner, bool outline)
+{
+    const int cornerTexels = CornerTexels(corner);
+    const int side = cornerTexels * 2 + 2;
+    SpritePainter painter(side);
+    const float r = static_cast<float>(cornerTexels) / static_cast<float>(side);
+    const float t = ThemeSprites::FrameUnits / static_cast<float>(side);
+    if (outline)
+        painter.Paint([r, t](Vector2 p) {
+            return Sdf::Outline(Sdf::Box(p, {0.5f, 0.5f}, {0.5f - t / 2, 0.5f - t / 2}, r - t / 2), t / 2);
+        }, White);
+    else
+        painter.Paint([r](Vector2 p) { return Sdf::Box(p, {0.5f, 0.5f}, {0.5f, 0.5f}, r); }, White);
+    const float border = static_cast<float>(cornerTexels);
+    return painter.ToSprite(outline ? "rounded frame" : "rounded", {border, border, border, border});
+}
+}  // namespace
+
+std::shared_ptr<Sprite> ThemeSprites::Rounded(Corner corner)
+{
+    static const std::shared_ptr<Sprite> card = MakeRounded(Corner::Card, false);
+    static const std::shared_ptr<Sprite> control = MakeRounded(Corner::Control, false);
+    return corner == Corner::Card ? card : control;
+}
+
+std::shared_ptr<Sprite> ThemeSprites::RoundedFrame(Corner corner)
+{
+    static const std::shared_ptr<Sprite> card = MakeRounded(Corner::Card, true);
+    static const std::shared_ptr<Sprite> control = MakeRounded(Corner::Control, true);
+    return corner == Corner::Card ? card : control;
+}
+
+std::shared_ptr<Sprite> ThemeSprites::Circle()
+{
+    static const std::shared_ptr<Sprite> sprite = [] {
+        SpritePainter painter(DiscTexels);
+        painter.Paint([](Vector2 p) { return Sdf::Disc(p, {0.5f, 0.5f}, 0.49f); }, White);
+        return painter.ToSprite("circle");
+    }();
+    return sprite;
+}
+
+std::shared_ptr<Sprite> ThemeSprites::Ring()
+{
+    static const std::shared_ptr<Sprite> sprite = [] {
+        SpritePainter painter(DiscTexels);
+        painter.Paint([](Vector2 p) { return Sdf::Outline(Sdf::Disc(p, {0.5f, 0.5f}, 0.455f), 0.035f); }, White);
+        return painter.ToSprite("ring");
+    }();
+    return sprite;
+}
