@@ -18,7 +18,6 @@
 #include "engine/io/FolderLock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/LogFile.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "src/core/ImageOpenType.h"
 #include "src/core/MainMenuPage.h"
