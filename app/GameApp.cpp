@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/AppIdentity.h"
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -100,6 +101,7 @@ private:
 
 bool StartGame(const GameOptions& options)
 {
+    AppIdentity::Apply();
     SetUpScreen(options);
     AppPathsConfig::SetConfiguredHost(options.serverUrl);
     Scenes::RegisterScenes();
@@ -124,7 +126,7 @@ int RunGame(const GameOptions& options)
     const std::string dataDir = Folders::PersistentDataPath();
     Files::CreateDirectory(dataDir);
     // Two copies on one data folder would each write the saves index over the other's.
-    const FolderLock lock(dataDir);
+    const FolderLock lock(dataDir, AppIdentity::LockFileName);
     if (lock.GetState() == FolderLock::State::InUse) {
         const long holder = lock.HolderProcessId();
         std::fprintf(stderr, "mondrake: the data folder \"%s\" is in use by another copy of the game%s; this one exits\n",
@@ -143,6 +145,7 @@ int RunGame(const GameOptions& options)
     platformOptions.headless = options.headless;
     platformOptions.dpi = options.dpi;
     platformOptions.portrait = true;
+    platformOptions.title = AppIdentity::WindowTitle;
     int status = 0;
     {
         SdlPlatform platform(platformOptions);
