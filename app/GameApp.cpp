@@ -1,12 +1,8 @@
 #include "app/GameApp.h"
 
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <utility>
-
 #include "app/AppIdentity.h"
 #include "app/Scenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +10,6 @@
 #include "engine/core/Screen.h"
 #include "engine/device/DesktopScreenInfo.h"
 #include "engine/device/Device.h"
-#include "engine/audio/Audio.h"
 #include "engine/io/Files.h"
 #include "engine/io/FolderLock.h"
 #include "engine/io/Folders.h"
@@ -27,7 +22,11 @@
 #include "src/data/DataManager.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
-#include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 constexpr int DefaultHeadlessFrames = 300;

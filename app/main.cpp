@@ -1,11 +1,11 @@
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "app/AppIdentity.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/io/Folders.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {

@@ -1,13 +1,13 @@
 #include "engine/core/Engine.h"
 
-#include <chrono>
-
 #include "engine/core/Clock.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
+
+#include <chrono>
 
 void Engine::Frame(double unscaledSeconds)
 {

@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/Math.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

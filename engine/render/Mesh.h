@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
 
 class GpuResource;
 

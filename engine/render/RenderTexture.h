@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/render/Texture2D.h"
+
+#include <memory>
+#include <string>
 
 class GpuResource;
 

@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/render/ShaderFile.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/render/ShaderFile.h"
 
 class GpuResource;
 

@@ -2,10 +2,10 @@
 #include "engine/render/Color.h"
 
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/render/Texture2D.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/render/Texture2D.h"
 
 class GpuResource;
 

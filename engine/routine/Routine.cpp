@@ -1,10 +1,11 @@
 #include "engine/routine/Routine.h"
 
-#include <exception>
-
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
+
+#include <exception>
+#include <string>
 
 void RoutinePromise::unhandled_exception()
 {

@@ -1,12 +1,12 @@
 #include "engine/routine/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+
+#include <algorithm>
 
 namespace {
 std::vector<std::shared_ptr<RoutineState>>& Routines()

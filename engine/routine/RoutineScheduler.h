@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/routine/Routine.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/routine/Routine.h"
 
 // One started routine, owned by the scheduler.
 struct RoutineState : std::enable_shared_from_this<RoutineState> {

@@ -1,11 +1,11 @@
 #pragma once
-#include <chrono>
-#include <memory>
-#include <string>
-
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/RenderBackend.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
 
 struct SDL_Window;
 

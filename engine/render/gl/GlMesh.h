@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/render/gl/GlContextLife.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "engine/render/gl/GlContextLife.h"
 
 class Mesh;
 

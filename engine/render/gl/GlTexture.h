@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlContextLife.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/render/Texture2D.h"
-#include "engine/render/gl/GlContextLife.h"
 
 class RenderTexture;
 class TextureArray;

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "engine/input/Input.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 constexpr double FrameSeconds = 1.0 / 30.0;
