@@ -1,11 +1,8 @@
 #include "app/GameApp.h"
 
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <utility>
-
+#include "app/AppIdentity.h"
 #include "app/Scenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,12 +10,10 @@
 #include "engine/core/Screen.h"
 #include "engine/device/DesktopScreenInfo.h"
 #include "engine/device/Device.h"
-#include "engine/audio/Audio.h"
 #include "engine/io/Files.h"
 #include "engine/io/FolderLock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/LogFile.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "src/core/ImageOpenType.h"
 #include "src/core/MainMenuPage.h"
@@ -27,7 +22,11 @@
 #include "src/data/DataManager.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
-#include "src/data/ServerConnector.h"   // DataManager.h hands a ServerConnector to a Handle inline
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 constexpr int DefaultHeadlessFrames = 300;
@@ -101,6 +100,7 @@ private:
 
 bool StartGame(const GameOptions& options)
 {
+    AppIdentity::Apply();
     SetUpScreen(options);
     AppPathsConfig::SetConfiguredHost(options.serverUrl);
     Scenes::RegisterScenes();
@@ -125,7 +125,7 @@ int RunGame(const GameOptions& options)
     const std::string dataDir = Folders::PersistentDataPath();
     Files::CreateDirectory(dataDir);
     // Two copies on one data folder would each write the saves index over the other's.
-    const FolderLock lock(dataDir);
+    const FolderLock lock(dataDir, AppIdentity::LockFileName);
     if (lock.GetState() == FolderLock::State::InUse) {
         const long holder = lock.HolderProcessId();
         std::fprintf(stderr, "mondrake: the data folder \"%s\" is in use by another copy of the game%s; this one exits\n",
@@ -144,6 +144,7 @@ int RunGame(const GameOptions& options)
     platformOptions.headless = options.headless;
     platformOptions.dpi = options.dpi;
     platformOptions.portrait = true;
+    platformOptions.title = AppIdentity::WindowTitle;
     int status = 0;
     {
         SdlPlatform platform(platformOptions);

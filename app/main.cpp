@@ -1,13 +1,15 @@
-#include <cstdio>
-#include <string>
-#include <vector>
-
+#include "app/AppIdentity.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/io/Folders.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv)
 {
+    AppIdentity::Apply();
     const CommandLineResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n%s\n", parsed.error.c_str(), UsageText());

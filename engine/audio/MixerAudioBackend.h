@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/audio/AudioBackend.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioBackend.h"
 
 // The sound device through SDL_mixer: a few reserved channels for sources'
 // main clips (the music loop), the rest for one-shot effects, grown when a

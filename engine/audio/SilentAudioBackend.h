@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/audio/AudioBackend.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioBackend.h"
 
 enum class AudioAction { Play, Stop, OneShot, Volume };
 

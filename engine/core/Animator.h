@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Animation.h"
+#include "engine/core/Component.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Animation.h"
-#include "engine/core/Component.h"
 
 enum class AnimatorCullingMode {
     AlwaysAnimate,      // runs on while its object is inactive too

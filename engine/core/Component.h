@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Object.h"
-#include "engine/routine/Routine.h"
 
 class GameObject;
 class Transform;

@@ -1,20 +1,19 @@
 #include "engine/core/Engine.h"
 
-#include <chrono>
-
 #include "engine/core/Clock.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/routine/RoutineScheduler.h"
+
+#include <chrono>
 
 void Engine::Frame(double unscaledSeconds)
 {
     Time::Advance(unscaledSeconds);
     Clock::Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(unscaledSeconds)));
-    Input::BeginFrame();
+    FrameHooks::Run(FramePhase::Input);
     FrameHooks::Run(FramePhase::Poll);
     SceneManager::FinishLoads();
     World& world = World::Get();
@@ -58,7 +57,7 @@ void Engine::Reset()
     RoutineScheduler::Reset();   // routines an OnDestroy started
     SceneManager::Reset();
     Time::Reset();
-    Input::Reset();
+    FrameHooks::Run(FramePhase::Reset);
     s_quitRequested = false;
     s_minimizeRequested = false;
     s_paused = false;

@@ -1,11 +1,14 @@
 #pragma once
 #include <functional>
 
-// Modules that must run at a fixed point of every frame (downloads are polled,
-// the renderer draws) hook in here, so the core knows none of them.
+// Modules that must run at a fixed point of every frame (input is delivered,
+// downloads are polled, the renderer draws) hook in here, so the core knows
+// none of them.
 enum class FramePhase {
-    Poll,   // after input, before scene loads: finished downloads answer here
-    Draw,   // last: everything the frame changed is drawn
+    Input,   // first, once the clock has advanced: queued input becomes this frame's state
+    Poll,    // after input, before scene loads: finished downloads answer here
+    Draw,    // last: everything the frame changed is drawn
+    Reset,   // not a frame step: Engine::Reset runs these once the world and time are reset
 };
 
 class FrameHooks {

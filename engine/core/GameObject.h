@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
 
 class Transform;
 

@@ -1,9 +1,9 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+#include <string>
+#include <vector>
 
 class GameObject;
 class Transform;

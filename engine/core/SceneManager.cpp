@@ -1,11 +1,11 @@
 #include "engine/core/SceneManager.h"
 
-#include <map>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+
+#include <map>
+#include <vector>
 
 namespace {
 struct State {

@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 // A scene load under way. It finishes on a later frame, in the frame's scene
 // step: progress reaches 0.9 when the scene is ready and 1 once it is active.

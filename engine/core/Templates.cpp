@@ -1,11 +1,11 @@
 #include "engine/core/Templates.h"
 
-#include <map>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+
+#include <map>
 
 namespace {
 std::map<std::string, Templates::Builder>& Builders()

@@ -1,10 +1,10 @@
 #include "engine/core/Transform.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+
+#include <algorithm>
 
 Vector3 Transform::GetPosition() const
 {

@@ -1,9 +1,9 @@
 #pragma once
-#include <string_view>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+#include <string_view>
+#include <vector>
 
 // Place of an object in the hierarchy: local position, rotation and scale
 // relative to the parent, and the children in sibling order (drawing and

@@ -1,12 +1,12 @@
 #include "engine/core/World.h"
 
-#include <algorithm>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/RoutineScheduler.h"
+
+#include <algorithm>
 
 World& World::Get()
 {

@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Object.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Object.h"
 
 class Component;
 class GameObject;

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/FrameHooks.h"
+
 #include <algorithm>
 
 Touch Input::GetTouch(int index)
@@ -16,12 +18,52 @@ bool Input::GetMouseButton(int button) { return button >= 0 && button < ButtonCo
 bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < ButtonCount && s_buttonsDown[button]; }
 bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < ButtonCount && s_buttonsUp[button]; }
 
-void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) { s_queuedTouches.push_back({fingerId, phase, position}); }
-void Input::QueueKey(KeyCode key, bool down) { s_queuedKeys.push_back({key, down}); }
-void Input::QueueMouseButton(int button, bool down, Vector2 position) { s_queuedButtons.push_back({button, down, position}); }
-void Input::QueueMouseMove(Vector2 position) { s_queuedMousePosition = position; }
-void Input::QueueScroll(float steps) { s_queuedScroll += steps; }
-void Input::QueueDroppedFile(std::string path) { s_droppedFiles.push_back(std::move(path)); }
+void Input::JoinFrames()
+{
+    // Every state change starts with a queued event, so joining here covers them all.
+    static const bool joined = [] {
+        FrameHooks::Add(FramePhase::Input, [] { BeginFrame(); });
+        FrameHooks::Add(FramePhase::Reset, [] { Reset(); });
+        return true;
+    }();
+    (void)joined;
+}
+
+void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position)
+{
+    JoinFrames();
+    s_queuedTouches.push_back({fingerId, phase, position});
+}
+
+void Input::QueueKey(KeyCode key, bool down)
+{
+    JoinFrames();
+    s_queuedKeys.push_back({key, down});
+}
+
+void Input::QueueMouseButton(int button, bool down, Vector2 position)
+{
+    JoinFrames();
+    s_queuedButtons.push_back({button, down, position});
+}
+
+void Input::QueueMouseMove(Vector2 position)
+{
+    JoinFrames();
+    s_queuedMousePosition = position;
+}
+
+void Input::QueueScroll(float steps)
+{
+    JoinFrames();
+    s_queuedScroll += steps;
+}
+
+void Input::QueueDroppedFile(std::string path)
+{
+    JoinFrames();
+    s_droppedFiles.push_back(std::move(path));
+}
 
 std::vector<std::string> Input::TakeDroppedFiles()
 {

@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/Math.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -20,6 +20,8 @@ enum class KeyCode { Escape, Return, Space, Backspace, LeftControl, RightControl
 // What the player does, as the game reads it during a frame. The platform
 // queues events as they arrive; the frame loop turns them into this frame's
 // state before anything updates, so every component sees the same input.
+// Input joins the frame loop's hooks with the first event queued, so a
+// program that never feeds it pays nothing for it.
 class Input {
 public:
     static int TouchCount() { return static_cast<int>(s_touches.size()); }
@@ -52,6 +54,8 @@ public:
     static void Reset();
 
 private:
+    static void JoinFrames();
+
     struct QueuedTouch { int fingerId; TouchPhase phase; Vector2 position; };
     struct QueuedKey { KeyCode key; bool down; };
     struct QueuedButton { int button; bool down; Vector2 position; };

@@ -14,7 +14,7 @@ public:
         Failed,   // the lock file could not be made (logged)
     };
 
-    explicit FolderLock(const std::string& folder, const std::string& fileName = "mondrake.lock");
+    FolderLock(const std::string& folder, const std::string& fileName);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

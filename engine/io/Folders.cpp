@@ -4,16 +4,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 namespace {
-constexpr const char* AppFolderName = "mondrake";
+// A folder's path once known; a default gives way to a folder name set later.
+struct FolderPath {
+    std::optional<std::string> path;
+    bool isDefault = false;
+};
 
-std::optional<std::string> s_persistentDataPath;
-std::optional<std::string> s_packagePath;
-std::optional<std::string> s_temporaryCachePath;
+std::string s_appFolderName;
+FolderPath s_persistentDataPath;
+FolderPath s_packagePath;
+FolderPath s_temporaryCachePath;
 
 std::string WithoutTrailingSlash(std::string path)
 {
@@ -36,10 +42,36 @@ std::string HomePath()
     return ".";
 }
 
-std::string UserFolder(const char* variable, const char* fallbackUnderHome)
+std::string UserFolder(const char* what, const char* variable, const char* fallbackUnderHome)
 {
     const std::string base = AbsoluteEnvironmentPath(variable).value_or(HomePath() + "/" + fallbackUnderHome);
-    return base + "/" + AppFolderName;
+    if (s_appFolderName.empty()) {
+        Log::Error(std::string("io: the game set no folder name, so its ") + what + " folder under \"" + base +
+                   "\" is unknown; nothing is stored in or emptied from that shared folder");
+        return "";
+    }
+    return base + "/" + s_appFolderName;
+}
+
+bool IsPlainFolderName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+const std::string& Resolved(FolderPath& folder, const std::function<std::string()>& byDefault)
+{
+    if (!folder.path) {
+        folder.path = byDefault();
+        folder.isDefault = true;
+    }
+    return *folder.path;
+}
+
+void Set(FolderPath& folder, std::string path)
+{
+    folder.path = WithoutTrailingSlash(std::move(path));
+    folder.isDefault = false;
 }
 
 std::string DefaultPackagePath()
@@ -62,31 +94,38 @@ std::string DefaultPackagePath()
 }
 }  // namespace
 
-std::string Folders::PersistentDataPath()
+void Folders::SetAppFolderName(std::string name)
 {
-    if (!s_persistentDataPath) s_persistentDataPath = UserFolder("XDG_DATA_HOME", ".local/share");
-    return *s_persistentDataPath;
+    if (!IsPlainFolderName(name)) {
+        Log::Error("io: \"" + name + "\" is not a plain folder name; the game's folder name stays \"" +
+                   s_appFolderName + "\"");
+        return;
+    }
+    s_appFolderName = std::move(name);
+    for (FolderPath* folder : {&s_persistentDataPath, &s_temporaryCachePath})
+        if (folder->isDefault) folder->path.reset();
 }
 
-std::string Folders::PackagePath()
+std::string Folders::PersistentDataPath()
 {
-    if (!s_packagePath) s_packagePath = DefaultPackagePath();
-    return *s_packagePath;
+    return Resolved(s_persistentDataPath, [] { return UserFolder("data", "XDG_DATA_HOME", ".local/share"); });
 }
+
+std::string Folders::PackagePath() { return Resolved(s_packagePath, DefaultPackagePath); }
 
 std::string Folders::TemporaryCachePath()
 {
-    if (!s_temporaryCachePath) s_temporaryCachePath = UserFolder("XDG_CACHE_HOME", ".cache");
-    return *s_temporaryCachePath;
+    return Resolved(s_temporaryCachePath, [] { return UserFolder("cache", "XDG_CACHE_HOME", ".cache"); });
 }
 
-void Folders::SetPersistentDataPath(std::string path) { s_persistentDataPath = WithoutTrailingSlash(std::move(path)); }
-void Folders::SetPackagePath(std::string path) { s_packagePath = WithoutTrailingSlash(std::move(path)); }
-void Folders::SetTemporaryCachePath(std::string path) { s_temporaryCachePath = WithoutTrailingSlash(std::move(path)); }
+void Folders::SetPersistentDataPath(std::string path) { Set(s_persistentDataPath, std::move(path)); }
+void Folders::SetPackagePath(std::string path) { Set(s_packagePath, std::move(path)); }
+void Folders::SetTemporaryCachePath(std::string path) { Set(s_temporaryCachePath, std::move(path)); }
 
 void Folders::ResetToDefaults()
 {
-    s_persistentDataPath.reset();
-    s_packagePath.reset();
-    s_temporaryCachePath.reset();
+    s_appFolderName.clear();
+    s_persistentDataPath = {};
+    s_packagePath = {};
+    s_temporaryCachePath = {};
 }

@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Log.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
-
-#include "engine/core/Log.h"
 
 // Every line of the log, debug lines included, appended to a file with the
 // time and level in front. When the file grows past its cap it becomes

@@ -5,7 +5,6 @@
 #include "engine/io/Folders.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -24,6 +24,8 @@ constexpr long MaxRedirects = 5;
 constexpr double MaxLimitSeconds = 7.0 * 24 * 3600;   // keeps the millisecond count inside a long
 // The content server a developer runs is on this machine: a proxy could not reach it.
 constexpr std::string_view LoopbackHosts = "127.0.0.1,localhost,::1";
+
+std::string s_userAgent;   // none until the game names itself
 }  // namespace
 
 // Everything one transfer needs while curl runs it; curl's callbacks get it as
@@ -139,7 +141,7 @@ std::optional<std::string> Configure(HttpTransfer& transfer)
     option(CURLOPT_SSL_VERIFYPEER, 1L);
     option(CURLOPT_SSL_VERIFYHOST, 2L);
     option(CURLOPT_NOPROXY, noProxy.c_str());
-    option(CURLOPT_USERAGENT, "Mondrake");
+    if (!s_userAgent.empty()) option(CURLOPT_USERAGENT, s_userAgent.c_str());
     option(CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
     option(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
     option(CURLOPT_WRITEFUNCTION, &HttpTransfer::OnWrite);
@@ -390,6 +392,8 @@ void Http::CancelAll()
     loader.running.clear();
     loader.stillborn.clear();
 }
+
+void Http::SetUserAgent(std::string userAgent) { s_userAgent = std::move(userAgent); }
 
 std::size_t Http::PendingCount()
 {

@@ -33,6 +33,9 @@ public:
     static void CancelAll();
     static std::size_t PendingCount();   // started and not done yet
 
+    // Sent with every request started from now on; empty, as at the start: no User-Agent header.
+    static void SetUserAgent(std::string userAgent);
+
     // "file://" and the absolute path, percent-encoded where a URL needs it.
     static std::string FileUrl(const std::string& path);
 };

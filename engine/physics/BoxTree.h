@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 // An axis-aligned box in world space.
 struct Bounds {

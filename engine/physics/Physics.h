@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Math.h"
+#include "engine/render/Ray.h"
+
 #include <cstddef>
 #include <limits>
 #include <optional>
 #include <string>
-
-#include "engine/core/Math.h"
-#include "engine/render/Ray.h"
 
 class BoxCollider;
 class Camera;

@@ -1,14 +1,14 @@
 #pragma once
-#include <memory>
-#include <optional>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 #include "engine/render/Layers.h"
 #include "engine/render/Ray.h"
 #include "engine/render/RenderBackend.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 class RenderTexture;
 

@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+#include "engine/render/TextureRef.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
-#include "engine/render/TextureRef.h"
 
 class Shader;
 class TextureArray;

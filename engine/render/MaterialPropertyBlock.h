@@ -1,9 +1,9 @@
 #pragma once
-#include <string_view>
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
+
+#include <string_view>
+#include <vector>
 
 // Values one renderer draws with instead of its material's, without a
 // material of its own: so thousands of cubes can share one material (and one

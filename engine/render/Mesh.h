@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -6,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
+class GpuResource;
 
 // An axis-aligned box: the extent of a mesh in its own space.
 struct Bounds {
@@ -65,8 +67,8 @@ public:
     std::optional<std::string> Problem() const;
 
     std::uint64_t Version() const { return m_version; }
-    const std::shared_ptr<void>& GpuData() const { return m_gpuData; }
-    void SetGpuData(std::shared_ptr<void> data) const { m_gpuData = std::move(data); }
+    const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }
+    void SetGpuData(std::shared_ptr<GpuResource> data) const { m_gpuData = std::move(data); }
 
     // The quad of the 2D layers: -halfSize..halfSize in x and y at z 0, uv 0..1,
     // vertices (left, bottom), (right, bottom), (left, top), (right, top) and
@@ -86,5 +88,5 @@ private:
     std::vector<std::vector<int>> m_subMeshes{std::vector<int>{}};
     Bounds m_bounds{};
     std::uint64_t m_version = 1;
-    mutable std::shared_ptr<void> m_gpuData;   // the backend's copy; changes nothing a caller sees
+    mutable std::shared_ptr<GpuResource> m_gpuData;   // the backend's copy; changes nothing a caller sees
 };

@@ -1,7 +1,7 @@
 #pragma once
-#include <memory>
-
 #include "engine/render/RenderComponent.h"
+
+#include <memory>
 
 class Mesh;
 

@@ -1,5 +1,6 @@
 #include "engine/render/NullRenderer.h"
 
+#include "engine/render/GpuResource.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
@@ -28,9 +29,14 @@ void NullBackend::DrawQuads(std::span<const Quad2D> quads, const QuadStyle& /*st
     m_quads += static_cast<int>(quads.size());
 }
 
+namespace {
+// Marks a render texture as made; the null backend keeps nothing for it.
+struct NullRenderTarget final : GpuResource {};
+}  // namespace
+
 bool NullBackend::PrepareRenderTexture(RenderTexture& target)
 {
-    if (!target.GpuData()) target.SetGpuData(std::make_shared<int>(0), target.antiAliasing());
+    if (!target.GpuData()) target.SetGpuData(std::make_shared<NullRenderTarget>(), target.antiAliasing());
     return true;
 }
 

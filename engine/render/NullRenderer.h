@@ -1,7 +1,7 @@
 #pragma once
-#include <vector>
-
 #include "engine/render/RenderBackend.h"
+
+#include <vector>
 
 // The backend for tests and runs without a GPU: every call is taken and
 // nothing is drawn. It keeps what it was asked to draw since the frame

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+#include "engine/render/RenderComponent.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/render/Color.h"
-#include "engine/render/RenderComponent.h"
 
 class Mesh;
 

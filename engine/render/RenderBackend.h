@@ -1,11 +1,11 @@
 #pragma once
-#include <cstdint>
-#include <optional>
-#include <span>
-
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 #include "engine/render/TextureRef.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
 
 class Material;
 class MaterialPropertyBlock;

@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/MaterialPropertyBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/render/MaterialPropertyBlock.h"
 
 class Material;
 class Mesh;

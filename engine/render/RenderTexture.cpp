@@ -45,7 +45,7 @@ void RenderTexture::Release()
     m_effectiveAntiAliasing = 1;
 }
 
-void RenderTexture::SetGpuData(std::shared_ptr<void> data, int effectiveAntiAliasing)
+void RenderTexture::SetGpuData(std::shared_ptr<GpuResource> data, int effectiveAntiAliasing)
 {
     m_gpuData = std::move(data);
     m_effectiveAntiAliasing = effectiveAntiAliasing;

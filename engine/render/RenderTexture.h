@@ -1,9 +1,11 @@
 #pragma once
+#include "engine/core/Math.h"
+#include "engine/render/Texture2D.h"
+
 #include <memory>
 #include <string>
 
-#include "engine/core/Math.h"
-#include "engine/render/Texture2D.h"
+class GpuResource;
 
 // An off-screen target a camera renders into, and a texture others can sample
 // afterwards. Multisampled targets are resolved once the camera is done, so
@@ -49,8 +51,8 @@ public:
     // texture is logged and copies nothing. Call Apply to upload the texels.
     static bool ReadPixels(Texture2D& destination, Rect source, int destX, int destY);
 
-    const std::shared_ptr<void>& GpuData() const { return m_gpuData; }
-    void SetGpuData(std::shared_ptr<void> data, int effectiveAntiAliasing);
+    const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }
+    void SetGpuData(std::shared_ptr<GpuResource> data, int effectiveAntiAliasing);
 
 private:
     int m_width = 1, m_height = 1;
@@ -59,5 +61,5 @@ private:
     int m_effectiveAntiAliasing = 1;
     FilterMode m_filterMode = FilterMode::Bilinear;
     TextureWrapMode m_wrapMode = TextureWrapMode::Clamp;
-    std::shared_ptr<void> m_gpuData;
+    std::shared_ptr<GpuResource> m_gpuData;
 };

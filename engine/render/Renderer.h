@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/render/RenderBackend.h"
+
 #include <functional>
 #include <memory>
 #include <span>
-
-#include "engine/render/RenderBackend.h"
 
 class Camera;
 

@@ -1,11 +1,13 @@
 #pragma once
+#include "engine/render/ShaderFile.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/render/ShaderFile.h"
+class GpuResource;
 
 // A shader found by the name the game uses ("Custom/GreyTextureShader"). The
 // name maps to the file shaders/<name>.glsl in the package folder (or, while
@@ -45,8 +47,8 @@ public:
     // Bumped when the file is read again, so materials recompute what they cached.
     unsigned Generation() const { return m_generation; }
 
-    const std::shared_ptr<void>& GpuData() const { return m_gpuData; }
-    void SetGpuData(std::shared_ptr<void> data) const { m_gpuData = std::move(data); }
+    const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }
+    void SetGpuData(std::shared_ptr<GpuResource> data) const { m_gpuData = std::move(data); }
 
 private:
     void Load() const;
@@ -57,6 +59,6 @@ private:
     mutable bool m_loaded = false;
     mutable std::optional<ShaderSource> m_source;
     mutable std::string m_loadError;
-    mutable std::shared_ptr<void> m_gpuData;
+    mutable std::shared_ptr<GpuResource> m_gpuData;
     unsigned m_generation = 0;
 };

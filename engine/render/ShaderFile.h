@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Math.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 // A shader file: GLSL ES 3.00 for both stages in one file, with directives for
 // the render state and the material properties. The loader adds the version

@@ -2,14 +2,16 @@
 #include "engine/render/Color.h"
 
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
+
+class GpuResource;
 
 enum class TextureFormat { RGBA32, RGB24 };
 enum class FilterMode { Point, Bilinear, Trilinear };
@@ -78,8 +80,8 @@ public:
     std::uint64_t Version() const { return m_version; }
 
     // Where the GPU backend keeps its side of the texture; released with it.
-    const std::shared_ptr<void>& GpuData() const { return m_gpuData; }
-    void SetGpuData(std::shared_ptr<void> data) { m_gpuData = std::move(data); }
+    const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }
+    void SetGpuData(std::shared_ptr<GpuResource> data) { m_gpuData = std::move(data); }
 
     // Decodes a PNG or a JPEG (told apart by their signatures). The texture
     // takes the picture's size and becomes RGBA32, and the texels are marked
@@ -136,6 +138,6 @@ private:
     static void FreeZeroedTexels(void* texels, std::size_t bytes);
     std::vector<Color32, ZeroedAllocator<Color32>> m_texels;
     std::uint64_t m_version = 0;
-    std::shared_ptr<void> m_gpuData;
+    std::shared_ptr<GpuResource> m_gpuData;
 };
 

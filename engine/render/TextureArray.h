@@ -1,9 +1,11 @@
 #pragma once
+#include "engine/render/Texture2D.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/render/Texture2D.h"
+class GpuResource;
 
 // Textures of one size drawn as the layers of a single array texture, so
 // objects that differ only in which picture they show (the numbers on voxel
@@ -27,13 +29,13 @@ public:
 
     // Bumped by Add and Set; the backend also watches every layer's own Version().
     std::uint64_t Version() const { return m_version; }
-    const std::shared_ptr<void>& GpuData() const { return m_gpuData; }
-    void SetGpuData(std::shared_ptr<void> data) const { m_gpuData = std::move(data); }
+    const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }
+    void SetGpuData(std::shared_ptr<GpuResource> data) const { m_gpuData = std::move(data); }
 
 private:
     bool Fits(const std::shared_ptr<Texture2D>& layer, const char* operation) const;
 
     std::vector<std::shared_ptr<Texture2D>> m_layers;
     std::uint64_t m_version = 1;
-    mutable std::shared_ptr<void> m_gpuData;
+    mutable std::shared_ptr<GpuResource> m_gpuData;
 };

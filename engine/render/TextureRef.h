@@ -1,7 +1,7 @@
 #pragma once
-#include <memory>
-
 #include "engine/render/Texture2D.h"
+
+#include <memory>
 
 class RenderTexture;
 

@@ -1,12 +1,13 @@
 #include "engine/routine/Routine.h"
 
-#include <exception>
-
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 
-void Routine::promise_type::unhandled_exception()
+#include <exception>
+#include <string>
+
+void RoutinePromise::unhandled_exception()
 {
     try {
         throw;
@@ -37,18 +38,22 @@ Routine::NestedAwaiter Routine::operator co_await() &&
     return NestedAwaiter{std::move(*this)};
 }
 
-bool Routine::NestedAwaiter::await_suspend(Routine::Handle waiting)
+void RoutinePromise::BeginWait(const WaitAwaiter& wait) { RoutineScheduler::BeginWait(state, wait); }
+
+bool RoutinePromise::StartNested(std::coroutine_handle<> nested, RoutinePromise& nestedPromise)
 {
-    RoutineState* parent = RoutineScheduler::StateOf(waiting);
-    if (!parent || !parent->owner) return false;
-    const RoutineHandle child = RoutineScheduler::Start(*parent->owner, std::move(nested));
+    if (!state || !state->owner) {
+        nested.destroy();
+        return false;
+    }
+    const RoutineHandle child = RoutineScheduler::Start(*state->owner, nested, nestedPromise);
     const auto childState = child.State().lock();
     if (!childState || childState->finished) return false;
     WaitAwaiter wait;
     wait.kind = WaitAwaiter::Kind::Routine;
     wait.routine = childState;
-    RoutineScheduler::BeginWait(waiting, wait);
-    childState->waiters.push_back(parent->weak_from_this());
+    RoutineScheduler::BeginWait(state, wait);
+    childState->waiters.push_back(state->weak_from_this());
     return true;
 }
 
@@ -71,8 +76,6 @@ bool WaitAwaiter::await_ready() const
     default: return false;
     }
 }
-
-void WaitAwaiter::await_suspend(Routine::Handle waiting) const { RoutineScheduler::BeginWait(waiting, *this); }
 
 WaitAwaiter WaitFrame() { return WaitAwaiter{}; }
 

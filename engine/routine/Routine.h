@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -8,21 +9,37 @@
 class AsyncOperation;
 class Component;
 struct RoutineState;
+struct WaitAwaiter;
+
+// What the promise of every routine holds, with or without an answer: the
+// scheduler's state for it, and a body that runs only once the scheduler starts it.
+struct RoutinePromise {
+    RoutineState* state = nullptr;   // set by the scheduler when started
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void unhandled_exception();
+
+    // The awaiters' side: this routine waits, or starts a nested one on its own
+    // component and waits for its end (false: the nested one ended in its first step).
+    void BeginWait(const WaitAwaiter& wait);
+    bool StartNested(std::coroutine_handle<> nested, RoutinePromise& nestedPromise);
+};
+
+// A coroutine whose waits the scheduler drives: a routine or a task.
+template <typename Promise>
+concept RoutinePromiseType = std::derived_from<Promise, RoutinePromise>;
 
 // A routine: a coroutine owned by a component and driven by the frame.
 //   Routine Fader::FadeCoroutine(float seconds) { ... co_await WaitFrame(); ... }
 //   StartRoutine(FadeCoroutine(0.3f));
 // Inside a routine, `co_await OtherCoroutine()` starts the other one on the
-// same component and goes on when it has ended.
+// same component and goes on when it has ended. A routine with an answer is
+// a Task (engine/routine/Task.h).
 class Routine {
 public:
-    struct promise_type {
-        RoutineState* state = nullptr;   // set by the scheduler when started
+    struct promise_type : RoutinePromise {
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception();
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -64,14 +81,20 @@ struct WaitAwaiter {
     std::weak_ptr<RoutineState> routine;
 
     bool await_ready() const;                       // conditions already met go on at once
-    void await_suspend(Routine::Handle waiting) const;
+    template <RoutinePromiseType Promise>
+    void await_suspend(std::coroutine_handle<Promise> waiting) const { waiting.promise().BeginWait(*this); }
     void await_resume() const noexcept {}
 };
 
 struct Routine::NestedAwaiter {
     Routine nested;
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(Routine::Handle waiting);    // false: the nested one ended in its first step
+    template <RoutinePromiseType Promise>
+    bool await_suspend(std::coroutine_handle<Promise> waiting)   // false: the nested one ended in its first step
+    {
+        const Handle started = nested.Release();
+        return started && waiting.promise().StartNested(started, started.promise());
+    }
     void await_resume() const noexcept {}
 };
 

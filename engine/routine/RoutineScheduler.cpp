@@ -1,12 +1,12 @@
 #include "engine/routine/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+
+#include <algorithm>
 
 namespace {
 std::vector<std::shared_ptr<RoutineState>>& Routines()
@@ -20,14 +20,33 @@ constexpr double TimeToleranceSeconds = 1e-5;
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
 {
-    if (!owner.GetGameObject().IsActiveInHierarchy() || owner.GetGameObject().IsDestroyRequested()) {
-        Log::Error("routine: \"" + owner.GetName() + "\" is inactive; the routine is not started");
-        return {};   // the routine's frame is dropped with `routine`
+    if (!IsStartable(owner)) return {};   // the routine's frame is dropped with `routine`
+    const Routine::Handle coroutine = routine.Release();
+    if (!coroutine) return {};
+    return Adopt(owner, coroutine, coroutine.promise());
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, std::coroutine_handle<> coroutine, RoutinePromise& promise)
+{
+    if (!IsStartable(owner)) {
+        coroutine.destroy();
+        return {};
     }
+    return Adopt(owner, coroutine, promise);
+}
+
+bool RoutineScheduler::IsStartable(Component& owner)
+{
+    if (owner.GetGameObject().IsActiveInHierarchy() && !owner.GetGameObject().IsDestroyRequested()) return true;
+    Log::Error("routine: \"" + owner.GetName() + "\" is inactive; the routine is not started");
+    return false;
+}
+
+RoutineHandle RoutineScheduler::Adopt(Component& owner, std::coroutine_handle<> coroutine, RoutinePromise& promise)
+{
     auto state = std::make_shared<RoutineState>();
-    state->coroutine = routine.Release();
-    if (!state->coroutine) return {};
-    state->coroutine.promise().state = state.get();
+    state->coroutine = coroutine;
+    promise.state = state.get();
     state->owner = &owner;
     Routines().push_back(state);
     std::erase_if(owner.m_routines, [](const auto& weak) { return weak.expired(); });
@@ -36,9 +55,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
     return RoutineHandle(state);
 }
 
-void RoutineScheduler::BeginWait(Routine::Handle waiting, const WaitAwaiter& wait)
+void RoutineScheduler::BeginWait(RoutineState* state, const WaitAwaiter& wait)
 {
-    RoutineState* state = StateOf(waiting);
     if (!state) return;
     state->wait = wait;
     state->waiting = true;

@@ -1,14 +1,14 @@
 #pragma once
+#include "engine/routine/Routine.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/routine/Routine.h"
-
 // One started routine, owned by the scheduler.
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
-    Routine::Handle coroutine;
+    std::coroutine_handle<> coroutine;   // a routine's or a task's
     Component* owner = nullptr;     // stops before its owner goes, so never dangling while running
     WaitAwaiter wait;
     bool waiting = false;
@@ -25,6 +25,9 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
 class RoutineScheduler {
 public:
     static RoutineHandle Start(Component& owner, Routine routine);
+    // The same for any routine's coroutine, whose frame it takes over (and
+    // drops when the owner is inactive).
+    static RoutineHandle Start(Component& owner, std::coroutine_handle<> coroutine, RoutinePromise& promise);
     static void Stop(const RoutineHandle& routine);
     static void StopAll(Component& owner);
     static void Step();
@@ -32,10 +35,11 @@ public:
     static std::size_t RunningCount();
 
     // The awaiters' side.
-    static void BeginWait(Routine::Handle waiting, const WaitAwaiter& wait);
-    static RoutineState* StateOf(Routine::Handle handle) { return handle.promise().state; }
+    static void BeginWait(RoutineState* waiting, const WaitAwaiter& wait);
 
 private:
+    static bool IsStartable(Component& owner);   // logs when not
+    static RoutineHandle Adopt(Component& owner, std::coroutine_handle<> coroutine, RoutinePromise& promise);
     static void Resume(const std::shared_ptr<RoutineState>& state);
     static void Finish(const std::shared_ptr<RoutineState>& state, bool resumeWaiters);
     static bool IsReady(const RoutineState& state);

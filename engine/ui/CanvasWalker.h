@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/Math.h"
+
 #include <optional>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 class Canvas;
 class Graphic;

@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Component.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
 #include <vector>
-
-#include "engine/core/Component.h"
 
 namespace ComponentCastDetail {
 inline constexpr std::ptrdiff_t NotA = PTRDIFF_MIN;

@@ -1,11 +1,11 @@
 #pragma once
-#include <map>
-#include <set>
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEventData.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
 
 struct Touch;
 

@@ -1,9 +1,9 @@
 #pragma once
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/ComponentCast.h"
 #include "engine/ui/EventHandlers.h"
+
+#include <vector>
 
 // Sending events to handler components by hand, as the event system does. A
 // component can pass an event on, for example a child that hands its drag to

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Math.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -6,8 +8,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 class Texture2D;
 

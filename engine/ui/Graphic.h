@@ -1,11 +1,11 @@
 #pragma once
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 #include "engine/render/TextureRef.h"
 #include "engine/ui/UiMesh.h"
+
+#include <memory>
 
 class Canvas;
 class Material;

@@ -1,8 +1,8 @@
 #pragma once
-#include <memory>
-
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
+
+#include <memory>
 
 class Sprite;
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextAnchor.h"
+
+#include <cstdint>
+#include <vector>
 
 class RectTransform;
 

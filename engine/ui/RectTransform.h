@@ -1,9 +1,9 @@
 #pragma once
-#include <array>
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+
+#include <array>
+#include <string>
 
 class GameObject;
 

@@ -1,7 +1,7 @@
 #pragma once
-#include <optional>
-
 #include "engine/core/Math.h"
+
+#include <optional>
 
 class RectTransform;
 

@@ -1,10 +1,10 @@
 #pragma once
-#include <memory>
-#include <string>
-
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextGenerator.h"
+
+#include <memory>
+#include <string>
 
 // A label: UTF-8 text laid out in its rectangle (see TextGenerator) and drawn
 // from its font's glyph atlas. Without a font of its own it uses Font::Default().

@@ -1,13 +1,13 @@
 #pragma once
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/UiMesh.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };

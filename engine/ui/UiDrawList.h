@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/render/RenderBackend.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "engine/render/RenderBackend.h"
 
 // The canvases' quads for one frame in screen pixels, in drawing order, cut
 // into runs that share a texture, a material and a clip rectangle, so each

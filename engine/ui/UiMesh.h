@@ -1,8 +1,8 @@
 #pragma once
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
+
+#include <vector>
 
 // What a graphic draws, in its rectangle's local space: textured quads with a
 // colour each (multiplied by the graphic's colour when drawn).

@@ -7,6 +7,7 @@
 #include "engine/net/Http.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/render/Texture2D.h"
+#include "engine/routine/Answer.h"
 #include "src/data/AppPathsConfig.h"
 #include "src/data/InternetConnection.h"
 #include "src/data/PathChecks.h"
@@ -29,19 +30,47 @@ constexpr const char* ModelSuffix = ".png.vox";
 constexpr std::size_t MaxCachedPictureBytes = std::size_t{16} << 20;
 constexpr std::size_t MaxCachedModelBytes = std::size_t{80} << 20;
 
-// What a packaged-asset load answered, for a routine waiting on it.
-struct LoadAnswer {
-    bool done = false;
+// What a packaged-asset load or a server fetch answered.
+struct FetchedBytes {
     bool succeeded = false;
     std::vector<std::uint8_t> bytes;
 };
 
-// What a connector fetch answered.
-struct FetchAnswer {
-    bool done = false;
-    bool succeeded = false;
-    std::vector<std::uint8_t> bytes;
-};
+enum class AssetKind { Picture, Model };
+
+// Asks the connector for a picture's PNG or a model's voxels; the wait gives
+// up when the connector goes first.
+Answer<FetchedBytes>::Awaiter FetchFromServer(ServerConnector& server, const ImageInfo& imageInfo, AssetKind kind)
+{
+    Answer<FetchedBytes> fetched;
+    auto resolve = [fetched](bool succeeded, std::vector<std::uint8_t> bytes) {
+        fetched.Resolve(FetchedBytes{succeeded, std::move(bytes)});
+    };
+    if (kind == AssetKind::Model) server.GetImageAsset3D(imageInfo, std::move(resolve));
+    else server.GetImageAsset(imageInfo, std::move(resolve));
+    const Handle<ServerConnector> connector = &server;
+    const auto connectorGone = [connector] { return !connector.IsAlive(); };
+    return fetched.Until(connectorGone);
+}
+
+// Reads a file of the package through the connector, as it reads every packaged asset.
+Answer<FetchedBytes>::Awaiter LoadFromPackage(ServerConnector& server, const std::string& path)
+{
+    Answer<FetchedBytes> loaded;
+    server.LoadStreamingAsset(Http::FileUrl(path), [loaded](const HttpRequest& request) {
+        loaded.Resolve(FetchedBytes{request.Succeeded(), request.Bytes()});
+    });
+    const Handle<ServerConnector> connector = &server;
+    const auto connectorGone = [connector] { return !connector.IsAlive(); };
+    return loaded.Until(connectorGone);
+}
+
+// A handler is optional: a request without one only fills the cache.
+template <typename Handler, typename Asset>
+void Reply(const Handler& handler, bool succeeded, std::shared_ptr<Asset> asset)
+{
+    if (handler) handler(succeeded, std::move(asset));
+}
 
 // The Id of an entry when it may become a file name; logged when it may not.
 std::optional<std::string> CacheName(const ImageInfo& info, const char* suffix)
@@ -152,10 +181,9 @@ Routine DataManager::GetImagesListCoroutine(bool force, CatalogueHandler handler
 
 Routine DataManager::LocalCatalogueCoroutine(CatalogueHandler handler)
 {
-    auto found = std::make_shared<std::optional<ImagesInfo>>();
-    co_await SearchForLocalFileCoroutine<ImagesInfo>(AppPathsConfig::ImagesFile(), found);
+    std::optional<ImagesInfo> found = co_await SearchForLocalFileCoroutine<ImagesInfo>(AppPathsConfig::ImagesFile());
     Log::Info("GetImagesListCoroutine SearchForLocalFile response");
-    if (*found) m_imagesInfo = std::move(**found);
+    if (found) m_imagesInfo = std::move(*found);
     if (m_imagesInfo && handler) handler(*m_imagesInfo);
 }
 
@@ -172,33 +200,25 @@ void DataManager::OnServerCatalogue(ImagesInfo catalogue, const CatalogueHandler
 }
 
 template <typename T>
-Routine DataManager::SearchForLocalFileCoroutine(std::string fileName, std::shared_ptr<std::optional<T>> found)
+Task<std::optional<T>> DataManager::SearchForLocalFileCoroutine(std::string fileName)
 {
     Log::Info("SearchForLocalFile");
     const std::string cached = AppPathsConfig::DownloadsPath() + fileName;
     Log::Info("CheckDownloadedFile " + cached);
     if (Files::Exists(cached)) {
         Log::Info("CheckDownloadedFile OK");
-        *found = ReadCachedFile<T>(cached);   // an unreadable copy is logged and counts as missing
-        if (*found) co_return;
+        std::optional<T> found = ReadCachedFile<T>(cached);   // an unreadable copy is logged and counts as missing
+        if (found) co_return std::move(found);
     }
     const std::string packaged = AppPathsConfig::StreamingAssetsPath() + fileName;
     Log::Info("CheckEmbeddedVersion " + packaged);
-    auto answer = std::make_shared<LoadAnswer>();
-    Handle<ServerConnector> connector = GetServerConnector();
-    connector->LoadStreamingAsset(Http::FileUrl(packaged), [answer](const HttpRequest& request) {
-        answer->done = true;
-        answer->succeeded = request.Succeeded();
-        answer->bytes = request.Bytes();
-    });
-    const auto loaded = [answer, connector] { return answer->done || !connector.IsAlive(); };
-    co_await WaitUntil(loaded);
-    if (!answer->succeeded) {
+    const std::optional<FetchedBytes> loaded = co_await LoadFromPackage(*GetServerConnector(), packaged);
+    if (!loaded || !loaded->succeeded) {
         Log::Info("CheckEmbeddedVersion error");
-        co_return;
+        co_return std::nullopt;
     }
     Log::Info("CheckEmbeddedVersion ok");
-    *found = DecodePackaged<T>(answer->bytes);
+    co_return DecodePackaged<T>(loaded->bytes);
 }
 
 std::optional<ImageInfo> DataManager::GetImageInfo(const std::string& imageId) const
@@ -222,35 +242,22 @@ void DataManager::GetImageAsset(ImageInfo imageInfo, TextureHandler handler)
 
 Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler handler)
 {
-    const auto answer = [&handler](bool succeeded, std::shared_ptr<Texture2D> texture) {
-        if (handler) handler(succeeded, std::move(texture));
-    };
     const std::optional<std::string> fileName = CacheName(imageInfo, PictureSuffix);
     if (!fileName) {
-        answer(false, nullptr);
+        Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
-    auto cached = std::make_shared<std::optional<CashImage>>();
-    co_await SearchForLocalFileCoroutine<CashImage>(*fileName, cached);
-    if (*cached) {
-        if (std::shared_ptr<Texture2D> texture = MakeTexture((*cached)->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName)) {
-            answer(true, std::move(texture));
+    if (const std::optional<CashImage> cached = co_await SearchForLocalFileCoroutine<CashImage>(*fileName)) {
+        if (std::shared_ptr<Texture2D> texture = MakeTexture(cached->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName)) {
+            Reply(handler, true, std::move(texture));
             co_return;
         }
         Log::Warning("data: the cached picture " + *fileName + " does not decode; it is fetched again");
     }
 
-    auto fetched = std::make_shared<FetchAnswer>();
-    Handle<ServerConnector> connector = GetServerConnector();
-    connector->GetImageAsset(imageInfo, [fetched](bool succeeded, std::vector<std::uint8_t> bytes) {
-        fetched->done = true;
-        fetched->succeeded = succeeded;
-        fetched->bytes = std::move(bytes);
-    });
-    const auto arrived = [fetched, connector] { return fetched->done || !connector.IsAlive(); };
-    co_await WaitUntil(arrived);
-    if (!fetched->succeeded) {
-        answer(false, nullptr);
+    std::optional<FetchedBytes> fetched = co_await FetchFromServer(*GetServerConnector(), imageInfo, AssetKind::Picture);
+    if (!fetched || !fetched->succeeded) {
+        Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
     // An error page, a cut-off download or a picture of hostile size must not become the picture for good.
@@ -258,18 +265,18 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
     if (!PictureLimits::CheckedPngSize(fetched->bytes, fetchedWhat) || !DecodePng(fetched->bytes)) {
         Log::Error("data: " + fetchedWhat + " (" + std::to_string(fetched->bytes.size()) +
                    " bytes) is not a PNG that decodes; it is not cached and does not open");
-        answer(false, nullptr);
+        Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
     const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
     if (!Serializer::SaveToFile(path, CashImage(std::move(fetched->bytes)))) {
-        answer(false, nullptr);
+        Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
     const std::optional<CashImage> readBack = Serializer::LoadFromFile<CashImage>(path, MaxCachedPictureBytes);
     std::shared_ptr<Texture2D> texture = readBack ? MakeTexture(readBack->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName) : nullptr;
     const bool loaded = texture != nullptr;
-    answer(loaded, std::move(texture));
+    Reply(handler, loaded, std::move(texture));
 }
 
 void DataManager::GetImageAsset3D(ImageInfo imageInfo, ModelHandler handler)
@@ -279,52 +286,39 @@ void DataManager::GetImageAsset3D(ImageInfo imageInfo, ModelHandler handler)
 
 Routine DataManager::GetImageAsset3DCoroutine(ImageInfo imageInfo, ModelHandler handler)
 {
-    const auto answer = [&handler](bool succeeded, std::shared_ptr<CashImage3D> model) {
-        if (handler) handler(succeeded, std::move(model));
-    };
     const std::optional<std::string> fileName = CacheName(imageInfo, ModelSuffix);
     if (!fileName) {
-        answer(false, nullptr);
+        Reply(handler, false, std::shared_ptr<CashImage3D>());
         co_return;
     }
-    auto cached = std::make_shared<std::optional<CashImage3D>>();
-    co_await SearchForLocalFileCoroutine<CashImage3D>(*fileName, cached);
-    if (*cached) {
-        answer(true, std::make_shared<CashImage3D>(std::move(**cached)));
+    if (std::optional<CashImage3D> cached = co_await SearchForLocalFileCoroutine<CashImage3D>(*fileName)) {
+        Reply(handler, true, std::make_shared<CashImage3D>(std::move(*cached)));
         co_return;
     }
     // A request for the same model running beside this one may have cached it meanwhile.
     const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
     if (Files::Exists(path)) {
         if (std::optional<CashImage3D> model = Serializer::LoadFromFile<CashImage3D>(path, MaxCachedModelBytes)) {
-            answer(true, std::make_shared<CashImage3D>(std::move(*model)));
+            Reply(handler, true, std::make_shared<CashImage3D>(std::move(*model)));
             co_return;
         }
     }
 
-    auto fetched = std::make_shared<FetchAnswer>();
-    Handle<ServerConnector> connector = GetServerConnector();
-    connector->GetImageAsset3D(imageInfo, [fetched](bool succeeded, std::vector<std::uint8_t> bytes) {
-        fetched->done = true;
-        fetched->succeeded = succeeded;
-        fetched->bytes = std::move(bytes);
-    });
-    const auto arrived = [fetched, connector] { return fetched->done || !connector.IsAlive(); };
-    co_await WaitUntil(arrived);
-    if (!fetched->succeeded) {
-        answer(false, nullptr);
+    std::optional<FetchedBytes> fetched = co_await FetchFromServer(*GetServerConnector(), imageInfo, AssetKind::Model);
+    if (!fetched || !fetched->succeeded) {
+        Reply(handler, false, std::shared_ptr<CashImage3D>());
         co_return;
     }
     std::string why;
     if (!VoxProbe::LooksLikeVox(fetched->bytes, why)) {
         Log::Error("data: the model " + imageInfo.IdText() + " fetched from \"" + imageInfo.GetUrl().value_or("") +
                    ".vox\" is not a voxel model (" + why + "); it is not cached and does not open");
-        answer(false, nullptr);
+        Reply(handler, false, std::shared_ptr<CashImage3D>());
         co_return;
     }
     auto model = std::make_shared<CashImage3D>(std::move(fetched->bytes));
     Serializer::SaveToFile(path, *model);   // a failed cache write is logged; the model still opens this time
-    answer(true, std::move(model));
+    Reply(handler, true, std::move(model));
 }
 
 void DataManager::GetPhotoAsset(std::string id, TextureHandler handler)

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Task.h"
 #include "src/core/SceneSingleton.h"
 #include "src/data/CashImage.h"
 #include "src/data/CashImage3D.h"
@@ -63,8 +64,9 @@ private:
     Routine GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler handler);
     Routine GetImageAsset3DCoroutine(ImageInfo imageInfo, ModelHandler handler);
     Routine GetPhotoAssetCoroutine(std::string id, TextureHandler handler);
+    // The downloads folder's copy, else the package's; none when neither reads.
     template <typename T>
-    Routine SearchForLocalFileCoroutine(std::string fileName, std::shared_ptr<std::optional<T>> found);
+    Task<std::optional<T>> SearchForLocalFileCoroutine(std::string fileName);
     Routine LocalCatalogueCoroutine(CatalogueHandler handler);
     void OnServerCatalogue(ImagesInfo catalogue, const CatalogueHandler& handler);
 

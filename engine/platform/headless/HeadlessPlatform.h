@@ -1,8 +1,8 @@
 #pragma once
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+
+#include <string>
 
 // The main loop without a window: frames are stepped with a given frame time
 // and input is injected, so tests and --headless runs count frames exactly.

@@ -1,9 +1,9 @@
 #pragma once
-#include <cstdint>
-#include <map>
-
 #include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
+
+#include <cstdint>
+#include <map>
 
 union SDL_Event;
 

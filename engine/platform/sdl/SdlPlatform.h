@@ -1,11 +1,11 @@
 #pragma once
-#include <chrono>
-#include <memory>
-#include <string>
-
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/RenderBackend.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
 
 struct SDL_Window;
 
@@ -22,7 +22,7 @@ struct SdlPlatformOptions {
     // in a centred area with bars beside it (see PortraitArea). Off, the game
     // has the whole window, whatever its shape (the pixel tests' square screens).
     bool portrait = false;
-    std::string title = "Mondrake";
+    std::string title;   // the window's caption, named by the game
 };
 
 // The main loop in a resizable window with a GLES 3.0 context, drawing

@@ -22,21 +22,13 @@ constexpr const char* FallbackShaderName = "Unlit/Texture";
 
 // The program of a shader, or the note that it could not be made, kept in
 // the shader's GPU slot so a broken shader is reported and tried only once.
-struct GlShaderProgram {
-    static constexpr std::uint32_t Tag = 0x474c5053;
-    std::uint32_t tag = Tag;
-    GlContextWatch context;
+struct GlShaderProgram final : GlResource {
+    ~GlShaderProgram() override
+    {
+        if (program && context.expired()) program->Abandon();   // its context took the program along
+    }
     std::unique_ptr<GlProgram> program;
 };
-
-std::shared_ptr<void> Own(GlShaderProgram* data)
-{
-    return std::shared_ptr<void>(data, [](void* p) {
-        auto* d = static_cast<GlShaderProgram*>(p);
-        if (d->program && d->context.expired()) d->program->Abandon();
-        delete d;
-    });
-}
 
 // Drawn when even the fallback file cannot be used, so objects still show.
 ShaderSource BuiltInFallbackSource()
@@ -179,11 +171,12 @@ const GlProgram& GlBackend::Fallback() { return ProgramFor(*Shader::Find(Fallbac
 
 const GlProgram& GlBackend::ProgramFor(const Shader& shader)
 {
-    auto* data = static_cast<GlShaderProgram*>(shader.GpuData().get());
-    if (!data || data->tag != GlShaderProgram::Tag || !BelongsTo(data->context, m_life)) {
-        data = new GlShaderProgram();
+    GlShaderProgram* data = SlotObject<GlShaderProgram>(shader.GpuData(), m_life);
+    if (!data) {
+        auto made = std::make_shared<GlShaderProgram>();
+        data = made.get();
         data->context = m_life;
-        shader.SetGpuData(Own(data));
+        shader.SetGpuData(std::move(made));
         std::string problem;
         if (const ShaderSource* source = shader.Source()) {
             data->program = GlProgram::Build(shader.name(), *source, problem);
@@ -292,7 +285,7 @@ void GlBackend::BeginCamera(const CameraPass& pass)
 void GlBackend::EndCamera()
 {
     if (m_passDrawable && m_pass.target) {
-        auto* target = static_cast<GlRenderTarget*>(m_pass.target->GpuData().get());
+        auto* target = dynamic_cast<GlRenderTarget*>(m_pass.target->GpuData().get());
         if (target && target->samplesFramebuffer) {
             // The smoothed picture goes to the texture that is sampled and read back.
             glDisable(GL_SCISSOR_TEST);

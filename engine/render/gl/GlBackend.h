@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/render/RenderBackend.h"
+#include "engine/render/ShaderFile.h"
+#include "engine/render/gl/GlContextLife.h"
+
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/render/RenderBackend.h"
-#include "engine/render/ShaderFile.h"
-#include "engine/render/gl/GlContextLife.h"
 
 class GlProgram;
 class Material;

@@ -10,19 +10,6 @@
 #include <string>
 
 namespace {
-std::shared_ptr<void> Own(GlMesh* mesh)
-{
-    return std::shared_ptr<void>(mesh, [](void* p) {
-        auto* m = static_cast<GlMesh*>(p);
-        if (!m->context.expired()) {
-            glDeleteVertexArrays(1, &m->vertexArray);
-            const GLuint buffers[] = {m->vertexBuffer, m->indexBuffer};
-            glDeleteBuffers(2, buffers);
-        }
-        delete m;
-    });
-}
-
 // position 3 floats, uv 2 floats, colour 4 bytes, normal 3 floats
 constexpr std::size_t VertexBytes = 12 + 8 + 4 + 12;
 
@@ -90,16 +77,25 @@ void Upload(GlMesh& gl, const Mesh& mesh)
 }
 }  // namespace
 
+GlMesh::~GlMesh()
+{
+    if (context.expired()) return;   // the names died with their context
+    glDeleteVertexArrays(1, &vertexArray);
+    const GLuint buffers[] = {vertexBuffer, indexBuffer};
+    glDeleteBuffers(2, buffers);
+}
+
 const GlMesh* GlMesh::Prepare(const Mesh& mesh, const GlContextLife& life)
 {
-    auto* gl = static_cast<GlMesh*>(mesh.GpuData().get());
-    if (!gl || gl->tag != Tag || !BelongsTo(gl->context, life)) {
-        gl = new GlMesh();
+    GlMesh* gl = SlotObject<GlMesh>(mesh.GpuData(), life);
+    if (!gl) {
+        auto made = std::make_shared<GlMesh>();
+        gl = made.get();
         gl->context = life;
         glGenVertexArrays(1, &gl->vertexArray);
         glGenBuffers(1, &gl->vertexBuffer);
         glGenBuffers(1, &gl->indexBuffer);
-        mesh.SetGpuData(Own(gl));
+        mesh.SetGpuData(std::move(made));
         gl->version = 0;
     }
     if (gl->version != mesh.Version()) {

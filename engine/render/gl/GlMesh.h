@@ -1,18 +1,16 @@
 #pragma once
+#include "engine/render/gl/GlContextLife.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "engine/render/gl/GlContextLife.h"
 
 class Mesh;
 
 // The GPU side of a Mesh, kept in its GPU slot: one interleaved vertex
 // buffer, one index buffer with the sub-meshes one after another, and the
 // vertex array that binds them.
-struct GlMesh {
-    static constexpr std::uint32_t Tag = 0x474c4d53;
-    std::uint32_t tag = Tag;
-    GlContextWatch context;
+struct GlMesh final : GlResource {
+    ~GlMesh() override;
     unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     std::uint64_t version = 0;
     bool drawable = false;        // false: the mesh's lists disagree (logged once per version)

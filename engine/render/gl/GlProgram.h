@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/render/ShaderFile.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/render/ShaderFile.h"
 
 // A shader file compiled and linked for GLES 3.0: the loader's declarations
 // around the file's code, the locations of its uniforms and a texture unit for

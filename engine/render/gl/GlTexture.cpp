@@ -10,48 +10,6 @@
 #include <string>
 
 namespace {
-template <typename T>
-T* Slot(const std::shared_ptr<void>& data, const GlContextLife& life)
-{
-    auto* object = static_cast<T*>(data.get());
-    if (!object || object->tag != T::Tag || !BelongsTo(object->context, life)) return nullptr;
-    return object;
-}
-
-// GL names die with their context; delete them only while it lives.
-std::shared_ptr<void> Own(GlTexture* texture)
-{
-    return std::shared_ptr<void>(texture, [](void* p) {
-        auto* t = static_cast<GlTexture*>(p);
-        if (!t->context.expired() && t->id) glDeleteTextures(1, &t->id);
-        delete t;
-    });
-}
-
-std::shared_ptr<void> Own(GlTextureArray* array)
-{
-    return std::shared_ptr<void>(array, [](void* p) {
-        auto* a = static_cast<GlTextureArray*>(p);
-        if (!a->context.expired() && a->id) glDeleteTextures(1, &a->id);
-        delete a;
-    });
-}
-
-std::shared_ptr<void> Own(GlRenderTarget* target)
-{
-    return std::shared_ptr<void>(target, [](void* p) {
-        auto* t = static_cast<GlRenderTarget*>(p);
-        if (!t->context.expired()) {
-            const GLuint framebuffers[] = {t->framebuffer, t->samplesFramebuffer};
-            const GLuint renderbuffers[] = {t->depth, t->samplesColor, t->samplesDepth};
-            glDeleteFramebuffers(2, framebuffers);
-            glDeleteRenderbuffers(3, renderbuffers);
-            glDeleteTextures(1, &t->texture);
-        }
-        delete t;
-    });
-}
-
 GLint MinFilter(FilterMode mode, bool mipmaps)
 {
     switch (mode) {
@@ -78,14 +36,36 @@ void ApplySampling(GLenum target, FilterMode filter, TextureWrapMode wrap, bool 
 }
 }  // namespace
 
+// GL names die with their context; delete them only while it lives.
+GlTexture::~GlTexture()
+{
+    if (!context.expired() && id) glDeleteTextures(1, &id);
+}
+
+GlTextureArray::~GlTextureArray()
+{
+    if (!context.expired() && id) glDeleteTextures(1, &id);
+}
+
+GlRenderTarget::~GlRenderTarget()
+{
+    if (context.expired()) return;
+    const GLuint framebuffers[] = {framebuffer, samplesFramebuffer};
+    const GLuint renderbuffers[] = {depth, samplesColor, samplesDepth};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+    glDeleteTextures(1, &texture);
+}
+
 GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
 {
-    GlTexture* gl = Slot<GlTexture>(texture.GpuData(), life);
+    GlTexture* gl = SlotObject<GlTexture>(texture.GpuData(), life);
     if (!gl) {
-        gl = new GlTexture();
+        auto made = std::make_shared<GlTexture>();
+        gl = made.get();
         gl->context = life;
         glGenTextures(1, &gl->id);
-        texture.SetGpuData(Own(gl));
+        texture.SetGpuData(std::move(made));
         gl->version = ~std::uint64_t{0};
     }
     const bool sizeChanged = gl->width != texture.width() || gl->height != texture.height();
@@ -136,12 +116,13 @@ void GlTextures::Bind(Texture2D& texture, unsigned unit, const GlContextLife& li
 void GlTextures::Bind(const TextureArray& array, unsigned unit, const GlContextLife& life)
 {
     glActiveTexture(GL_TEXTURE0 + unit);
-    GlTextureArray* gl = Slot<GlTextureArray>(array.GpuData(), life);
+    GlTextureArray* gl = SlotObject<GlTextureArray>(array.GpuData(), life);
     if (!gl) {
-        gl = new GlTextureArray();
+        auto made = std::make_shared<GlTextureArray>();
+        gl = made.get();
         gl->context = life;
         glGenTextures(1, &gl->id);
-        array.SetGpuData(Own(gl));
+        array.SetGpuData(std::move(made));
         gl->version = ~std::uint64_t{0};
     }
     glBindTexture(GL_TEXTURE_2D_ARRAY, gl->id);
@@ -176,14 +157,14 @@ void GlTextures::Bind(const TextureArray& array, unsigned unit, const GlContextL
 
 GlRenderTarget* GlTextures::Prepare(RenderTexture& target, const GlContextLife& life, int maxSamples)
 {
-    if (GlRenderTarget* gl = Slot<GlRenderTarget>(target.GpuData(), life)) return gl;
+    if (GlRenderTarget* gl = SlotObject<GlRenderTarget>(target.GpuData(), life)) return gl;
 
-    auto* gl = new GlRenderTarget();
+    auto owned = std::make_shared<GlRenderTarget>();   // a target that cannot be made frees its names here
+    GlRenderTarget* gl = owned.get();
     gl->context = life;
     gl->width = target.width();
     gl->height = target.height();
     gl->samples = std::max(1, std::min(target.antiAliasing(), maxSamples));
-    std::shared_ptr<void> owned = Own(gl);
 
     const GLenum depthFormat = target.depth() == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
     glGenTextures(1, &gl->texture);

@@ -1,19 +1,17 @@
 #pragma once
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlContextLife.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/render/Texture2D.h"
-#include "engine/render/gl/GlContextLife.h"
 
 class RenderTexture;
 class TextureArray;
 
 // The GPU side of a Texture2D, kept in its GPU slot.
-struct GlTexture {
-    static constexpr std::uint32_t Tag = 0x474c5458;   // tells our slot contents from anything else
-    std::uint32_t tag = Tag;
-    GlContextWatch context;
+struct GlTexture final : GlResource {
+    ~GlTexture() override;
     unsigned id = 0;
     std::uint64_t version = 0;
     int width = 0, height = 0;
@@ -23,10 +21,8 @@ struct GlTexture {
 };
 
 // The GPU side of a TextureArray.
-struct GlTextureArray {
-    static constexpr std::uint32_t Tag = 0x474c5441;
-    std::uint32_t tag = Tag;
-    GlContextWatch context;
+struct GlTextureArray final : GlResource {
+    ~GlTextureArray() override;
     unsigned id = 0;
     std::uint64_t version = 0;
     std::vector<std::uint64_t> layerVersions;
@@ -36,10 +32,8 @@ struct GlTextureArray {
 // The GPU side of a RenderTexture: a texture to sample and its framebuffer,
 // and when multisampled a second framebuffer of multisampled buffers that the
 // camera draws into and that is resolved into the first.
-struct GlRenderTarget {
-    static constexpr std::uint32_t Tag = 0x474c5254;
-    std::uint32_t tag = Tag;
-    GlContextWatch context;
+struct GlRenderTarget final : GlResource {
+    ~GlRenderTarget() override;
     unsigned texture = 0, depth = 0, framebuffer = 0;
     unsigned samplesColor = 0, samplesDepth = 0, samplesFramebuffer = 0;
     int width = 0, height = 0, samples = 1;

@@ -1,5 +1,7 @@
 #include "engine/io/Folders.h"
 
+#include "tests/support/QuietLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,13 +41,49 @@ TEST(Folders, DefaultsAreTheGamesOwnFoldersUnderTheXdgFolders)
     environment.Set("HOME", "/home/player");
     environment.Set("XDG_DATA_HOME", "/srv/data/");
     environment.Set("XDG_CACHE_HOME", "/srv/cache");
+    Folders::SetAppFolderName("mondrake");
     EXPECT_EQ(Folders::PersistentDataPath(), "/srv/data/mondrake");
     EXPECT_EQ(Folders::TemporaryCachePath(), "/srv/cache/mondrake");
 
     environment.Set("XDG_DATA_HOME", nullptr);
     environment.Set("XDG_CACHE_HOME", "relative/cache");   // not absolute: ignored, as if unset
+    Folders::SetAppFolderName("mondrake");
     EXPECT_EQ(Folders::PersistentDataPath(), "/home/player/.local/share/mondrake");
     EXPECT_EQ(Folders::TemporaryCachePath(), "/home/player/.cache/mondrake");
+}
+
+// The cache is emptied at every start: answering the shared folder itself
+// would empty every other program's cache with it.
+TEST(Folders, WithoutAFolderNameTheSharedFoldersAreNeverAnswered)
+{
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", "/srv/data");
+    environment.Set("XDG_CACHE_HOME", "/srv/cache");
+    {
+        QuietLog log;
+        EXPECT_EQ(Folders::TemporaryCachePath(), "");
+        EXPECT_EQ(Folders::PersistentDataPath(), "");
+        EXPECT_EQ(Folders::TemporaryCachePath(), "");
+        EXPECT_EQ(log.ErrorCount(), 2) << "one error for each folder, not one per question";
+        EXPECT_TRUE(log.Contains("io: the game set no folder name, so its cache folder under \"/srv/cache\" is unknown"));
+    }
+    Folders::SetAppFolderName("game");   // a name set later replaces the unknown defaults
+    EXPECT_EQ(Folders::TemporaryCachePath(), "/srv/cache/game");
+    EXPECT_EQ(Folders::PersistentDataPath(), "/srv/data/game");
+}
+
+TEST(Folders, OnlyAPlainFolderNameIsTaken)
+{
+    Environment environment;
+    environment.Set("XDG_CACHE_HOME", "/srv/cache");
+    Folders::SetAppFolderName("game");
+    for (const char* name : {"", ".", "..", "a/b", "../up", "/abs"}) {
+        SCOPED_TRACE(name);
+        QuietLog log;
+        Folders::SetAppFolderName(name);
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(Folders::TemporaryCachePath(), "/srv/cache/game");
+    }
 }
 
 TEST(Folders, SetPathsReplaceTheDefaultsWithoutATrailingSlash)

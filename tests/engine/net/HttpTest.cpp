@@ -160,6 +160,23 @@ TEST_F(HttpTest, ResponseHeadersAreReadableInAnyCase)
     EXPECT_EQ(request->ResponseHeaders().count("X-Catalogue-Version"), 0u);   // the map holds lower-case names
 }
 
+TEST_F(HttpTest, RequestsCarryTheUserAgentSetAndNoneBeforeOne)
+{
+    server.Serve("/a", LoopbackResponse{.body = "a"});
+    const auto anonymous = Http::Get(server.Url("/a"));
+    ASSERT_TRUE(PollUntilDone(*anonymous));
+    Http::SetUserAgent("Game/2");
+    const auto named = Http::Get(server.Url("/a"));
+    ASSERT_TRUE(PollUntilDone(*named));
+    Http::SetUserAgent("");
+
+    const std::vector<LoopbackRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].headers.count("user-agent"), 0u);
+    ASSERT_EQ(requests[1].headers.count("user-agent"), 1u);
+    EXPECT_EQ(requests[1].headers.at("user-agent"), "Game/2");
+}
+
 TEST_F(HttpTest, RedirectIsFollowedAndOnlyTheLastResponseIsKept)
 {
     server.Serve("/old", LoopbackResponse{.status = 302, .body = "moved", .headers = {{"Location", "/new"}, {"X-Hop", "old"}}});

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace {
 class AppPathsConfigTest : public DataFixture {};
@@ -83,4 +86,26 @@ TEST_F(AppPathsConfigTest, AMissingCacheFolderIsAClearCacheErrorAndStartUpGoesOn
     EXPECT_EQ(log.ErrorCount(), 1);
     EXPECT_TRUE(log.Contains("ClearCacheError: the cache folder \"" + cache.string() + "\" cannot be read"));
     EXPECT_TRUE(std::filesystem::is_directory(Root() / "data" / "Downloaded"));  // the folders were made before
+}
+
+TEST_F(AppPathsConfigTest, WithoutAGameFolderNameNoSharedCacheIsEmptied)
+{
+    // The user's cache folder, shared with every other program.
+    const std::filesystem::path shared = Root() / "xdg-cache";
+    std::filesystem::create_directories(shared);
+    WriteTextFile(shared / "other-program.bin", "theirs");
+    const char* oldCacheHome = std::getenv("XDG_CACHE_HOME");
+    const std::optional<std::string> saved = oldCacheHome ? std::optional<std::string>(oldCacheHome) : std::nullopt;
+    setenv("XDG_CACHE_HOME", shared.c_str(), 1);
+    Folders::ResetToDefaults();   // no folder name, no set cache folder
+    Folders::SetPersistentDataPath((Root() / "data").string());
+    Folders::SetPackagePath(Package().string());
+    {
+        QuietLog log;
+        AppPathsConfig::Init();
+        EXPECT_GE(log.ErrorCount(), 1);
+    }
+    if (saved) setenv("XDG_CACHE_HOME", saved->c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(ReadTextFile(shared / "other-program.bin"), "theirs");
 }

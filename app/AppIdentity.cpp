@@ -1,0 +1,10 @@
+#include "app/AppIdentity.h"
+
+#include "engine/io/Folders.h"
+#include "engine/net/Http.h"
+
+void AppIdentity::Apply()
+{
+    Folders::SetAppFolderName(FolderName);
+    Http::SetUserAgent(UserAgent);
+}
