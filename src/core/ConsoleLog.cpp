@@ -159,19 +159,33 @@ void ConsoleLog::ConsoleWindow(int /*windowId*/)
     }
     DebugGui::EndScrollView();
 
-    // The row under the list: Clear takes what the three switches leave.
+    // The row under the list: Clear takes what the three switches leave. On a narrow
+    // screen the gaps go first, then all four give up room alike, so none of them
+    // loses its label alone.
     const float rowY = m_windowRect.height - rowHeight - padding;
-    const float stackWidth = DebugGui::ToggleSize(m_showStackLabel).x;
-    const float collapseWidth = DebugGui::ToggleSize(m_collapseLabel).x;
-    const float errorsWidth = DebugGui::ToggleSize(m_showErrorsLabel).x;
-    const float clearWidth = std::max(0.0f, view.width - stackWidth - collapseWidth - errorsWidth - 3.0f * padding);
+    float stackWidth = DebugGui::ToggleSize(m_showStackLabel).x;
+    float collapseWidth = DebugGui::ToggleSize(m_collapseLabel).x;
+    float errorsWidth = DebugGui::ToggleSize(m_showErrorsLabel).x;
+    float clearWidth = DebugGui::ButtonSize(m_clearLabel).x;
+    const float natural = clearWidth + stackWidth + collapseWidth + errorsWidth;
+    const float gap = std::clamp((view.width - natural) / 3.0f, 0.0f, padding);
+    const float rowWidth = std::max(0.0f, view.width - 3.0f * gap);
+    if (natural > rowWidth) {
+        const float scale = rowWidth / natural;
+        clearWidth *= scale;
+        stackWidth *= scale;
+        collapseWidth *= scale;
+        errorsWidth *= scale;
+    } else {
+        clearWidth += rowWidth - natural;
+    }
     float x = padding;
     if (DebugGui::Button({x, rowY, clearWidth, rowHeight}, m_clearLabel)) Clear();
-    x += clearWidth + padding;
+    x += clearWidth + gap;
     m_showStack = DebugGui::Toggle({x, rowY, stackWidth, rowHeight}, m_showStack, m_showStackLabel);
-    x += stackWidth + padding;
+    x += stackWidth + gap;
     m_collapse = DebugGui::Toggle({x, rowY, collapseWidth, rowHeight}, m_collapse, m_collapseLabel);
-    x += collapseWidth + padding;
+    x += collapseWidth + gap;
     m_showErrors = DebugGui::Toggle({x, rowY, errorsWidth, rowHeight}, m_showErrors, m_showErrorsLabel);
 
     DebugGui::DragWindow(m_titleBarRect);
