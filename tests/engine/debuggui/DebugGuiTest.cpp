@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "tests/engine/ui/GlScreenRig.h"
 #include "tests/engine/ui/UiTestRig.h"
 
 using Events = std::vector<std::string>;
@@ -228,34 +229,19 @@ protected:
 
     void SetUp() override
     {
-        SdlPlatformOptions options;
-        options.widthPixels = Width;
-        options.heightPixels = Height;
-        options.headless = true;
-        m_platform = std::make_unique<SdlPlatform>(options);
-        if (!m_platform->IsReady()) GTEST_SKIP() << "no GLES 3 context can be made here";
-        GameObject* object = GameObject::Create("Canvas");
-        object->AddComponent<RectTransform>();
-        Canvas* canvas = object->AddComponent<Canvas>();
-        object->AddComponent<CanvasScaler>();
-        MakeImage(canvas->GetRectTransform(), "blue", {1080, 1920})->SetColor(Color::blue);
+        m_rig = std::make_unique<GlScreenRig>(Width, Height);
+        if (!m_rig->IsReady()) GTEST_SKIP() << "no GLES 3 context can be made here";
+        MakeImage(m_rig->canvas->GetRectTransform(), "blue", {1080, 1920})->SetColor(Color::blue);
     }
     void TearDown() override
     {
         DebugGui::RemoveClient(m_client);
-        m_platform.reset();
+        m_rig.reset();
     }
 
-    std::shared_ptr<Texture2D> Frame()
-    {
-        m_platform->Step();
-        auto screen = std::make_shared<Texture2D>(Width, Height);
-        RenderTexture::SetActive(nullptr);
-        EXPECT_TRUE(RenderTexture::ReadPixels(*screen, Rect{0, 0, Width, Height}, 0, 0));
-        return screen;
-    }
+    std::shared_ptr<Texture2D> Frame() { return m_rig->StepAndRead(); }
 
-    std::unique_ptr<SdlPlatform> m_platform;
+    std::unique_ptr<GlScreenRig> m_rig;
     int m_client = 0;
 };
 }  // namespace
