@@ -19,13 +19,19 @@ std::string ReadableName(const std::type_info& type)
 
 void LogRefusedValue(const std::string& member, const std::string& expectedType, const std::any& value)
 {
-    Log::Error("serialization: member \"" + member + "\" takes a " + expectedType + ", not " +
-               (value.has_value() ? "a " + ReadableName(value.type()) : std::string("an empty value")) + "; it keeps its value");
+    Log::Error("serialization: member \"" + member + "\" is of type " + expectedType + ", so " +
+               (value.has_value() ? "a value of type " + ReadableName(value.type()) : std::string("an empty value")) +
+               " is refused; it keeps its value");
 }
 
 void LogReadOnly(const std::string& member)
 {
     Log::Error("serialization: member \"" + member + "\" has no setter; it keeps its value");
+}
+
+void LogUnknownMember(std::string_view member)
+{
+    Log::Error("serialization: no member is named \"" + std::string(member) + "\"");
 }
 
 }  // namespace Core::Serialization

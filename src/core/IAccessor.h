@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace Core::Serialization {
@@ -24,5 +25,6 @@ public:
 // Says why a value was refused, in one place for both kinds of accessor.
 void LogRefusedValue(const std::string& member, const std::string& expectedType, const std::any& value);
 void LogReadOnly(const std::string& member);
+void LogUnknownMember(std::string_view member);
 
 }  // namespace Core::Serialization

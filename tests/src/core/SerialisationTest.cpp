@@ -3,10 +3,9 @@
 #include "engine/io/Xml.h"
 #include "engine/render/Color.h"
 #include "src/core/DateText.h"
-#include "src/core/FieldAccessor.h"
+#include "src/core/Accessors.h"
 #include "src/core/JSONHelper.h"
 #include "src/core/MyColorComparer.h"
-#include "src/core/PropertyAccessor.h"
 #include "src/core/SerializableDictionary.h"
 
 #include <gtest/gtest.h>
@@ -354,18 +353,18 @@ public:
     void SetProgress(float progress) { m_progress = progress; }
     int TotalCells() const { return m_total; }
 
-    static std::vector<std::unique_ptr<IAccessor<PaintedWork>>> Accessors()
+    // A private member too, through the accessor the class itself hands out.
+    static const Accessors<PaintedWork>& Members()
     {
-        std::vector<std::unique_ptr<IAccessor<PaintedWork>>> accessors;
-        accessors.push_back(std::make_unique<FieldAccessor<PaintedWork, std::string>>("imageId", &PaintedWork::imageId));
-        accessors.push_back(std::make_unique<FieldAccessor<PaintedWork, int>>("paintedCells", &PaintedWork::paintedCells));
-        accessors.push_back(std::make_unique<PropertyAccessor<PaintedWork, float>>("Progress", &PaintedWork::Progress,
-                                                                                  &PaintedWork::SetProgress));
-        accessors.push_back(std::make_unique<PropertyAccessor<PaintedWork, int>>("TotalCells", &PaintedWork::TotalCells));
-        // A private member reached through the accessor the class itself hands out.
-        accessors.push_back(std::make_unique<PropertyAccessor<PaintedWork, int>>(PropertyAccessor<PaintedWork, int>::PropertyInfo{
-            "m_total", [](const PaintedWork& w) { return w.m_total; }, [](PaintedWork& w, int total) { w.m_total = total; }}));
-        return accessors;
+        static const Accessors<PaintedWork> members =
+            Accessors<PaintedWork>()
+                .Field("imageId", &PaintedWork::imageId)
+                .Field("paintedCells", &PaintedWork::paintedCells)
+                .Property("Progress", &PaintedWork::Progress, &PaintedWork::SetProgress)
+                .Property("TotalCells", &PaintedWork::TotalCells)
+                .Property<int>({"m_total", [](const PaintedWork& w) { return w.m_total; },
+                                [](PaintedWork& w, int total) { w.m_total = total; }});
+        return members;
     }
 
 private:
@@ -376,12 +375,12 @@ private:
 
 TEST(Accessors, ReadAndWriteTheMemberTheyAreNamedFor)
 {
-    const auto accessors = PaintedWork::Accessors();
+    const Accessors<PaintedWork>& members = PaintedWork::Members();
     PaintedWork work;
-    EXPECT_TRUE(accessors[0]->SetValue(work, std::string("cat_17")));
-    EXPECT_TRUE(accessors[1]->SetValue(work, 42));
-    EXPECT_TRUE(accessors[2]->SetValue(work, 0.25f));
-    EXPECT_TRUE(accessors[4]->SetValue(work, 400));
+    EXPECT_TRUE(members.Find("imageId")->SetValue(work, std::string("cat_17")));
+    EXPECT_TRUE(members.Find("paintedCells")->SetValue(work, 42));
+    EXPECT_TRUE(members.Find("Progress")->SetValue(work, 0.25f));
+    EXPECT_TRUE(members.Find("m_total")->SetValue(work, 400));
 
     EXPECT_EQ(work.imageId, "cat_17");
     EXPECT_EQ(work.paintedCells, 42);
@@ -389,33 +388,35 @@ TEST(Accessors, ReadAndWriteTheMemberTheyAreNamedFor)
     EXPECT_EQ(work.TotalCells(), 400);
 
     std::vector<std::string> names;
-    for (const auto& accessor : accessors) names.push_back(accessor->Name());
+    for (const auto& accessor : members.All()) names.push_back(accessor->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"imageId", "paintedCells", "Progress", "TotalCells", "m_total"}));
-    EXPECT_EQ(std::any_cast<std::string>(accessors[0]->GetValue(work)), "cat_17");
-    EXPECT_EQ(std::any_cast<int>(accessors[1]->GetValue(work)), 42);
-    EXPECT_EQ(std::any_cast<float>(accessors[2]->GetValue(work)), 0.25f);
-    EXPECT_EQ(std::any_cast<int>(accessors[3]->GetValue(work)), 400);
-    EXPECT_EQ(accessors[2]->ValueType(), typeid(float));
+    EXPECT_EQ(std::any_cast<std::string>(members.Find("imageId")->GetValue(work)), "cat_17");
+    EXPECT_EQ(std::any_cast<int>(members.Find("paintedCells")->GetValue(work)), 42);
+    EXPECT_EQ(std::any_cast<float>(members.Find("Progress")->GetValue(work)), 0.25f);
+    EXPECT_EQ(std::any_cast<int>(members.Find("TotalCells")->GetValue(work)), 400);
+    EXPECT_EQ(members.Find("Progress")->ValueType(), typeid(float));
 }
 
 TEST(Accessors, AValueOfAnotherTypeOrAReadOnlyMemberIsRefusedAndTheMemberKeepsItsValue)
 {
-    const auto accessors = PaintedWork::Accessors();
+    const Accessors<PaintedWork>& members = PaintedWork::Members();
     PaintedWork work;
     work.paintedCells = 5;
     LogCapture log;
-    EXPECT_FALSE(accessors[1]->SetValue(work, 5.0));               // a double for an int
-    EXPECT_FALSE(accessors[0]->SetValue(work, "a C string"));      // a const char* for a std::string
-    EXPECT_FALSE(accessors[2]->SetValue(work, std::any()));
-    EXPECT_FALSE(accessors[3]->SetValue(work, 7));                 // no setter
+    EXPECT_FALSE(members.Find("paintedCells")->SetValue(work, 5.0));        // a double for an int
+    EXPECT_FALSE(members.Find("imageId")->SetValue(work, "a C string"));    // a const char* for a std::string
+    EXPECT_FALSE(members.Find("Progress")->SetValue(work, std::any()));
+    EXPECT_FALSE(members.Find("TotalCells")->SetValue(work, 7));            // no setter
+    EXPECT_EQ(members.Find("progress"), nullptr);                           // names are matched exactly
     EXPECT_EQ(work.paintedCells, 5);
     EXPECT_EQ(work.imageId, "");
     EXPECT_EQ(work.Progress(), 0.0f);
     EXPECT_EQ(work.TotalCells(), 100);
-    EXPECT_TRUE(log.Contains("member \"paintedCells\" takes a int, not a double"));
-    EXPECT_TRUE(log.Contains("member \"Progress\" takes a float, not an empty value"));
+    EXPECT_TRUE(log.Contains("member \"paintedCells\" is of type int, so a value of type double is refused"));
+    EXPECT_TRUE(log.Contains("member \"Progress\" is of type float, so an empty value is refused"));
     EXPECT_TRUE(log.Contains("member \"TotalCells\" has no setter"));
-    EXPECT_EQ(log.Count("serialization: "), 4);
+    EXPECT_TRUE(log.Contains("no member is named \"progress\""));
+    EXPECT_EQ(log.Count("serialization: "), 5);
 }
 
 TEST(MyColorComparer, ColoursDifferingOnlyInAlphaAreEqualAndShareAHash)
