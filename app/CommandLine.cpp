@@ -22,7 +22,7 @@ bool ParseSize(const std::string& text, int& width, int& height)
 const char* UsageText()
 {
     return "usage: mondrake [--headless] [--frames N] [--data-dir DIR] [--server URL] [--size WxH] [--dpi N] "
-           "[--screenshot FILE] [--package-dir DIR] [--open ID] [--scene NAME] [--verbose]";
+           "[--screenshot FILE] [--package-dir DIR] [--open ID] [--scene NAME] [--console] [--verbose]";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments)
@@ -38,6 +38,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments)
         std::string text;
         if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--console") {
+            options.showConsole = true;
         } else if (option == "--verbose") {
             options.verbose = true;
         } else if (option == "--help" || option == "-h") {

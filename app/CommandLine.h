@@ -16,6 +16,7 @@ struct GameOptions {
     std::string packageDir;         // the packaged assets; empty: the build's package folder
     std::string openPictureId;      // open this catalogue picture straight away
     std::string sceneName;          // a registered scene that replaces the library once start-up has reached it
+    bool showConsole = false;       // the on-screen log console from the start, for developers
     bool verbose = false;           // debug and info lines on the console too, not only in the log file
     bool showHelp = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/io/Folders.h"
 #include "engine/io/LogFile.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "src/core/ConsoleLog.h"
 #include "src/core/ImageOpenType.h"
 #include "src/core/MainMenuPage.h"
 #include "src/core/root/MainManager.h"
@@ -109,6 +110,8 @@ bool StartGame(const GameOptions& options)
         return false;
     }
     if (!SceneManager::LoadScene(Scenes::First)) return false;
+    if (options.showConsole)
+        if (ConsoleLog* console = ConsoleLog::Inst.Get()) console->SetShown(true);
     if (!options.openPictureId.empty())
         if (MainManager* root = MainManager::Instance())
             root->GetGameObject().AddComponent<OpenPictureOnStart>(options.openPictureId);

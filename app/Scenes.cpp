@@ -13,7 +13,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/core/ConsoleLog.h"
+#include "src/core/DebugController.h"
+#include "src/core/LongTapReceiver.h"
 #include "src/core/PrefabLoader.h"
 #include "src/core/root/MainManager.h"
 #include "src/core/root/MenuScene.h"
@@ -46,6 +50,22 @@ std::string ReadLocalizationDocument()
     return {};
 }
 
+// The developers' aids: the log console collects from the first scene on and outlives every load.
+void PlaceConsole() { GameObject::Create("ConsoleLog")->AddComponent<ConsoleLog>(); }
+
+// The frame-rate readout of the library, switched by a long press on the daily card.
+void PlaceLibraryDebugAids(GameObject* menu)
+{
+    GameObject::Create("DebugController")->AddComponent<DebugController>();
+    if (Transform* card = menu ? menu->GetTransform().Find("Header/DailyCard") : nullptr) {
+        card->GetGameObject().AddComponent<LongTapReceiver>();
+        // The card's face takes the press; its Play button and tile still take their own.
+        if (Image* face = card->GetGameObject().GetComponent<Image>()) face->SetRaycastTarget(true);
+    } else {
+        Log::Warning("app: the library has no daily card; the frame-rate readout cannot be switched on");
+    }
+}
+
 void BuildFirstScene()
 {
     // One persistent object carries the root and the services that live for the whole run.
@@ -58,6 +78,7 @@ void BuildFirstScene()
     root->AddComponent<AnalyticsManager>();
     MainManager* main = root->AddComponent<MainManager>();
     main->localization = ReadLocalizationDocument();
+    PlaceConsole();
     // FilterManager and FreeImageSaver join the root here once the photo subsystem has them.
 
     // The one action-sheet and question panel, kept across scene loads.
@@ -104,7 +125,8 @@ void BuildLibraryScene()
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
     MainMenuTemplate::Register();
-    Templates::Instantiate(MainMenuTemplate::Name, &canvasObject->GetTransform());
+    GameObject* menu = Templates::Instantiate(MainMenuTemplate::Name, &canvasObject->GetTransform());
+    PlaceLibraryDebugAids(menu);
 
     // The question panel outlives scene loads once made; the library is the first screen that asks.
     if (!ActionSheetWrapper::actionSheet.IsAlive()) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int MousePointerId = -1;
@@ -17,6 +18,36 @@ std::vector<Handle<EventSystem>>& Enabled()
 {
     static std::vector<Handle<EventSystem>> systems;
     return systems;
+}
+
+struct OverlayListenerEntry {
+    int id;
+    EventSystem::OverlayPointerListener listener;
+};
+std::vector<OverlayListenerEntry>& OverlayListeners()
+{
+    static std::vector<OverlayListenerEntry> listeners;
+    return listeners;
+}
+int s_nextOverlayListenerId = 1;
+
+// The first listener that answers true; 0 when none does.
+int OfferToOverlays(const OverlayPointerEvent& event)
+{
+    const std::vector<OverlayListenerEntry> listeners = OverlayListeners();   // a listener may remove itself
+    for (const OverlayListenerEntry& entry : listeners)
+        if (entry.listener(event)) return entry.id;
+    return 0;
+}
+
+void SendToOverlay(int listenerId, const OverlayPointerEvent& event)
+{
+    for (const OverlayListenerEntry& entry : OverlayListeners())
+        if (entry.id == listenerId) {
+            const EventSystem::OverlayPointerListener listener = entry.listener;
+            listener(event);
+            return;
+        }
 }
 }  // namespace
 
@@ -34,6 +65,9 @@ void EventSystem::OnEnable()
 void EventSystem::OnDisable()
 {
     m_pointers.clear();
+    const std::map<int, int> overlayPointers = std::exchange(m_overlayPointers, {});
+    for (const auto& [pointerId, listenerId] : overlayPointers)
+        SendToOverlay(listenerId, {OverlayPointerEvent::Kind::Cancel, pointerId, {}, 0.0f});
     std::erase_if(Enabled(), [this](const Handle<EventSystem>& h) { return !h.IsAlive() || h.Get() == this; });
     if (current.Get() == this) current = Enabled().empty() ? Handle<EventSystem>() : Enabled().front();
 }
@@ -81,6 +115,38 @@ bool EventSystem::PassDragTo(PointerEventData& data, GameObject* target)
     return true;
 }
 
+int EventSystem::AddOverlayPointerListener(OverlayPointerListener listener)
+{
+    const int id = s_nextOverlayListenerId++;
+    OverlayListeners().push_back({id, std::move(listener)});
+    return id;
+}
+
+void EventSystem::RemoveOverlayPointerListener(int id)
+{
+    std::erase_if(OverlayListeners(), [id](const OverlayListenerEntry& entry) { return entry.id == id; });
+}
+
+bool EventSystem::RouteToOverlay(int pointerId, bool pressed, bool released, Vector2 position)
+{
+    using Kind = OverlayPointerEvent::Kind;
+    auto held = m_overlayPointers.find(pointerId);
+    if (held == m_overlayPointers.end()) {
+        if (!pressed || OverlayListeners().empty()) return false;
+        const int listenerId = OfferToOverlays({Kind::Press, pointerId, position, 0.0f});
+        if (!listenerId) return false;
+        held = m_overlayPointers.emplace(pointerId, listenerId).first;
+    } else if (!released) {
+        SendToOverlay(held->second, {Kind::Move, pointerId, position, 0.0f});
+    }
+    if (released) {
+        const int listenerId = held->second;
+        m_overlayPointers.erase(held);
+        SendToOverlay(listenerId, {Kind::Release, pointerId, position, 0.0f});
+    }
+    return true;
+}
+
 void EventSystem::Update()
 {
     if (current.Get() != this) return;
@@ -116,8 +182,10 @@ void EventSystem::ProcessTouch(const Touch& touch)
         return;
     }
     auto found = m_pointers.find(touch.fingerId);
+    // Down and up between two frames: the frame sees only the end.
+    const bool pressesNow = found == m_pointers.end() && (pressed || touch.phase == TouchPhase::Ended);
+    if (RouteToOverlay(touch.fingerId, pressesNow, released, touch.position)) return;
     if (found == m_pointers.end()) {
-        // Down and up between two frames: the frame sees only the end.
         if (touch.phase != TouchPhase::Ended && !pressed) return;
         pressed = true;
         found = m_pointers.emplace(touch.fingerId, std::make_shared<PointerEventData>()).first;
@@ -148,6 +216,9 @@ void EventSystem::ProcessMouse()
     const bool pressed = Input::GetMouseButtonDown(0);
     const bool released = Input::GetMouseButtonUp(0);
     auto found = m_pointers.find(MousePointerId);
+    if (RouteToOverlay(MousePointerId, found == m_pointers.end() && pressed, released || !Input::GetMouseButton(0),
+                       Input::MousePosition()))
+        return;
     if (found == m_pointers.end()) {
         if (!pressed) return;
         found = m_pointers.emplace(MousePointerId, std::make_shared<PointerEventData>()).first;
@@ -177,6 +248,9 @@ void EventSystem::ProcessScroll()
 {
     const float steps = Input::MouseScrollDelta();
     if (steps == 0.0f) return;
+    if (!OverlayListeners().empty() &&
+        OfferToOverlays({OverlayPointerEvent::Kind::Scroll, MousePointerId, Input::MousePosition(), steps}))
+        return;
     PointerEventData data;
     data.pointerId = MousePointerId;
     data.position = Input::MousePosition();

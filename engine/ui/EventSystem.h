@@ -2,12 +2,24 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEventData.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
 struct Touch;
+
+// A pointer as a layer drawn over every canvas (the immediate-mode debug
+// layer) hears it: positions are screen pixels from the bottom-left, the mouse
+// is pointer -1. Cancel tells it the event system forgot the pointer.
+struct OverlayPointerEvent {
+    enum class Kind { Press, Move, Release, Cancel, Scroll };
+    Kind kind = Kind::Press;
+    int pointerId = 0;
+    Vector2 position{};
+    float scrollSteps = 0.0f;   // Scroll only: wheel steps, up positive
+};
 
 // Turns this frame's touches (each finger its own pointer) or, when no finger
 // is down, the left mouse button into pointer events for the UI. The front-most
@@ -45,6 +57,14 @@ public:
     // object exists; the drag then stays where it was.
     static bool PassDragTo(PointerEventData& data, GameObject* target);
 
+    // Layers over the canvases hear each press and wheel step first. A press a
+    // listener answers true for is its own until released: it hears that
+    // pointer's moves and release, and the canvases hear nothing of it. A wheel
+    // step answered true goes no further.
+    using OverlayPointerListener = std::function<bool(const OverlayPointerEvent&)>;
+    static int AddOverlayPointerListener(OverlayPointerListener listener);   // returns an id for the removal
+    static void RemoveOverlayPointerListener(int id);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -54,6 +74,8 @@ private:
     void ProcessTouch(const Touch& touch);
     void ProcessMouse();
     void ProcessScroll();
+    // True when an overlay listener has the pointer (it took the press now or earlier).
+    bool RouteToOverlay(int pointerId, bool pressed, bool released, Vector2 position);
     void Press(PointerEventData& data, const Handle<GameObject>& over);
     void Release(PointerEventData& data, const Handle<GameObject>& over, bool canceled);
     void Drag(PointerEventData& data);
@@ -63,4 +85,5 @@ private:
     // Shared, so a handler that disables the system mid-event leaves valid data behind.
     std::map<int, std::shared_ptr<PointerEventData>> m_pointers;
     std::set<int> m_ignoredFingers;   // down before the system was enabled
+    std::map<int, int> m_overlayPointers;   // pointer id -> the overlay listener that took its press
 };

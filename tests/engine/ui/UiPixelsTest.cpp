@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ui/GlScreenRig.h"
 #include "tests/engine/ui/UiTestRig.h"
 
 namespace {
@@ -22,28 +23,16 @@ protected:
 
     void SetUp() override
     {
-        SdlPlatformOptions options;
-        options.widthPixels = Width;
-        options.heightPixels = Height;
-        options.headless = true;
-        m_platform = std::make_unique<SdlPlatform>(options);
-        if (!m_platform->IsReady()) GTEST_SKIP() << "no GLES 3 context can be made here";
-        GameObject* object = GameObject::Create("Canvas");
-        object->AddComponent<RectTransform>();
-        m_canvas = object->AddComponent<Canvas>();
-        object->AddComponent<CanvasScaler>();
+        m_rig = std::make_unique<GlScreenRig>(Width, Height);
+        if (!m_rig->IsReady()) GTEST_SKIP() << "no GLES 3 context can be made here";
+        m_canvas = m_rig->canvas;
     }
 
-    void TearDown() override { m_platform.reset(); }
+    void TearDown() override { m_rig.reset(); }
 
     Color32 PixelAfterFrame(int x, int y)
     {
-        if (!m_screen) {
-            m_platform->Step();
-            m_screen = std::make_shared<Texture2D>(Width, Height);
-            RenderTexture::SetActive(nullptr);
-            EXPECT_TRUE(RenderTexture::ReadPixels(*m_screen, Rect{0, 0, Width, Height}, 0, 0));
-        }
+        if (!m_screen) m_screen = m_rig->StepAndRead();
         return m_screen->GetPixel32(x, y);
     }
 
@@ -54,7 +43,7 @@ protected:
         return image;
     }
 
-    std::unique_ptr<SdlPlatform> m_platform;
+    std::unique_ptr<GlScreenRig> m_rig;
     Canvas* m_canvas = nullptr;
     std::shared_ptr<Texture2D> m_screen;
 };

@@ -6,7 +6,7 @@ TEST(CommandLine, ReadsEveryOption)
 {
     const auto result = ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--server",
                                           "http://127.0.0.1:8765", "--size", "720x1280", "--dpi", "320",
-                                          "--screenshot", "shot.png", "--open", "gallery_2D_cat", "--verbose"});
+                                          "--screenshot", "shot.png", "--open", "gallery_2D_cat", "--verbose", "--console"});
     ASSERT_TRUE(result.options) << result.error;
     const GameOptions& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -19,7 +19,9 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(o.screenshotPath, "shot.png");
     EXPECT_EQ(o.openPictureId, "gallery_2D_cat");
     EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.showConsole);
     EXPECT_FALSE(ParseCommandLine({}).options->verbose);
+    EXPECT_FALSE(ParseCommandLine({}).options->showConsole);
 }
 
 TEST(CommandLine, BadOptionsGiveOneLineErrors)

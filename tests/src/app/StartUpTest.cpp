@@ -1,13 +1,17 @@
 #include "app/GameApp.h"
 #include "app/Scenes.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/device/Device.h"
 #include "engine/device/ScreenInfo.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/ui/RectTransform.h"
 #include "src/core/AppData.h"
+#include "src/core/ConsoleLog.h"
+#include "src/core/DebugController.h"
 #include "src/core/navigation/AppRoot.h"
 #include "src/core/navigation/NavigationArgs.h"
 #include "src/core/navigation/NavigationService.h"
@@ -364,4 +368,27 @@ TEST_F(StartUp, TheGameLaysItselfOutOnTheScreenThePlatformGaveIt)
     EXPECT_EQ(Screen::Height(), 800);
     EXPECT_EQ(Device::Screen().WidthPixels(), 600);
     EXPECT_EQ(Device::Screen().HeightPixels(), 800);
+}
+
+TEST_F(StartUp, TheConsoleCollectsFromTheStartAndALongPressOnTheDailyCardShowsTheFrameRate)
+{
+    StartToLibrary();
+    ConsoleLog* console = ConsoleLog::Inst.Get();
+    ASSERT_NE(console, nullptr) << "made in the first scene, it outlives the load of the library";
+    EXPECT_FALSE(console->IsShown());
+    EXPECT_FALSE(console->Logs().empty());
+
+    DebugController* controller = DebugController::Instance.Get();
+    ASSERT_NE(controller, nullptr);
+    GameObject* card = GameObject::Find("DailyCard");
+    ASSERT_NE(card, nullptr);
+    const auto corners = card->GetComponent<RectTransform>()->GetWorldCorners();
+    const Vector2 centre{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+    for (const bool on : {true, false}) {
+        Platform().Touch(0, TouchPhase::Began, centre);
+        Platform().StepFrames(40, 1.0 / 32.0);
+        Platform().Touch(0, TouchPhase::Ended, centre);
+        Step();
+        EXPECT_EQ(controller->EnableDebugTexts(), on);
+    }
 }

@@ -1,0 +1,5 @@
+#include "src/core/DevButton.h"
+
+#include "engine/core/GameObject.h"
+
+void DevButton::Awake() { GetGameObject().SetActive(false); }
