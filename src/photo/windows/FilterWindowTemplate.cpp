@@ -152,7 +152,10 @@ void FilterWindowTemplate::Build(GameObject& root)
     view->GetGameObject().AddComponent<TouchArea>();
     view->GetGameObject().AddComponent<RectMask2D>();
     RectTransform* content = RectTransform::Create("Content", view);
-    content->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+    // The content starts at the strip's centre, pulled back by half a full
+    // tile: the strip counts the tile at the content's start as the selected
+    // one, and so the selected tile stands in the middle.
+    content->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
     content->SetPivot({0.0f, 0.5f});
     content->SetSizeDelta({FilterElement::FullSizeUnits, 0.0f});
     content->SetAnchoredPosition({});
@@ -163,9 +166,7 @@ void FilterWindowTemplate::Build(GameObject& root)
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(false);
     row->SetChildAlignment(TextAnchor::MiddleLeft);
-    // The element at rest stands in the middle of the strip.
-    const int side = static_cast<int>((1080.0f - FilterElement::FullSizeUnits) / 2.0f);
-    row->SetPadding({side, side, 0, 0});
+    row->SetPadding({-static_cast<int>(FilterElement::FullSizeUnits / 2.0f), 0, 0, 0});
     auto* strip = view->GetGameObject().AddComponent<PositScrollRect>();
     strip->SetContent(content);
     strip->SetHorizontal(true);
