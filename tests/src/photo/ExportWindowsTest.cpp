@@ -1,6 +1,7 @@
 #include "tests/src/game2d/SessionFixture.h"
 
 #include "engine/device/DesktopGallery.h"
+#include "engine/input/Input.h"
 #include "engine/device/RecordingGallery.h"
 #include "engine/device/RecordingShareIntent.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -272,5 +274,42 @@ TEST_F(ExportWindows, ATileTapWhileTheStripMovesChangesNothing)
     EXPECT_TRUE(log.Contains("m_positScrollRect.Moving: True"));
     ASSERT_TRUE(StepUntil([&] { return !filters->GetPositScrollRect()->Moving(); }, 90));
     EXPECT_EQ(filters->GetCurrentIndex(), 2);
+}
+}  // namespace
+
+namespace {
+TEST_F(ExportWindows, TheWheelAndAPinchOnThePictureZoomTheViewAndFingersOnOnePointWaitToPart)
+{
+    FilterWindow* filters = OpenFilters();
+    filters->Init(AppRoot::SavedWorks()->LoadById(StoredWork(true, 0, std::nullopt)), 4.0f, Rect{0, 0, 0, 0});
+    Step(30);
+    const Transform* area = filters->GetTransform().Find("Picture/Input");
+    ASSERT_NE(area, nullptr);
+    const Vector2 centre = Centre(dynamic_cast<const RectTransform&>(*area));
+
+    Input::QueueMouseMove(centre);
+    Input::QueueScroll(2.0f);
+    Step();
+    EXPECT_NEAR(filters->GetCurrentImageZoom(), 1.21f, 1e-3f);
+    Input::QueueScroll(-10.0f);
+    Step();
+    EXPECT_FLOAT_EQ(filters->GetViewRect().width, 1.0f);
+
+    // Both fingers down on one point: no ratio until they part.
+    Platform().Touch(0, TouchPhase::Began, centre);
+    Platform().Touch(1, TouchPhase::Began, centre);
+    Step();
+    for (int step = 1; step <= 3; ++step) {
+        const Vector2 apart{20.0f * static_cast<float>(step), 0.0f};
+        Platform().Touch(0, TouchPhase::Moved, centre - apart);
+        Platform().Touch(1, TouchPhase::Moved, centre + apart);
+        Step();
+        EXPECT_TRUE(std::isfinite(filters->GetCurrentImageZoom())) << step;
+    }
+    // From 40 to 120 pixels apart: three times the zoom.
+    EXPECT_NEAR(filters->GetCurrentImageZoom(), 3.0f, 1e-3f);
+    Platform().Touch(0, TouchPhase::Ended, centre);
+    Platform().Touch(1, TouchPhase::Ended, centre);
+    Step();
 }
 }  // namespace
