@@ -130,11 +130,7 @@ void FreeImageSaver::GetFilteredImage(std::shared_ptr<ISavedWorkData> swd, Image
         saver->GetFilteredImage(std::move(texture), std::move(progress), std::move(filter), uvRect, ExportPixels,
                                 std::move(handler), antialiasing);
     };
-    DataManager* data = DataManager::Instance();
-    if (picture.HasUrl())
-        data->GetImageAsset(picture, std::move(arrived));
-    else
-        data->GetPhotoAsset(id, std::move(arrived));
+    DataManager::Instance()->GetWorkPicture(picture, std::move(arrived));
 }
 
 void FreeImageSaver::GetFilteredImage(std::shared_ptr<Texture2D> grayTex, std::shared_ptr<Texture2D> resTex,

@@ -132,10 +132,7 @@ void ShareWindow::ReinitImage(bool withRect)
         if (!window || window->m_request != request) return;   // gone, or showing another work by now
         window->OnPictureArrived(success, std::move(texture), withRect);
     };
-    if (picture.HasUrl())
-        DataManager::Instance()->GetImageAsset(picture, std::move(answer));
-    else
-        DataManager::Instance()->GetPhotoAsset(picture.IdText(), std::move(answer));
+    DataManager::Instance()->GetWorkPicture(picture, std::move(answer));
 }
 
 void ShareWindow::OnPictureArrived(bool success, std::shared_ptr<Texture2D> texture, bool withRect)

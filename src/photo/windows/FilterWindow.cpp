@@ -169,10 +169,7 @@ void FilterWindow::LoadImages(Rect initialRect)
         if (!window || window->m_request != request) return;
         window->OnPictureArrived(success, std::move(texture), initialRect);
     };
-    if (picture.HasUrl())
-        DataManager::Instance()->GetImageAsset(picture, std::move(answer));
-    else
-        DataManager::Instance()->GetPhotoAsset(picture.IdText(), std::move(answer));
+    DataManager::Instance()->GetWorkPicture(picture, std::move(answer));
 }
 
 void FilterWindow::OnPictureArrived(bool success, std::shared_ptr<Texture2D> texture, Rect initialRect)
