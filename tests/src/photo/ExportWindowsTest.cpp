@@ -36,6 +36,12 @@ protected:
         StartToLibrary();
     }
 
+    void TearDown() override
+    {
+        WindowManager::ShowGameScene = nullptr;   // a test's hook must not outlive it
+        SessionFixture::TearDown();
+    }
+
     // A work of the picture saved into the store; "gone" is a picture that
     // cannot be fetched.
     std::string StoredWork(bool completed, int filterId, std::optional<Rect> view, const std::string& picture = "flag")
@@ -105,7 +111,6 @@ TEST_F(ExportWindows, FromMyWorksTheWholeWorkShowsWithoutOkAndTwoSavesNumberTheG
     EXPECT_TRUE(std::filesystem::exists(album / "Capture_1.jpg"));
     EXPECT_TRUE(std::filesystem::exists(album / "Capture_2.jpg"));
     EXPECT_TRUE(std::filesystem::exists(ShareWindow::ExportPath(*share->GetSavedWorkData())));
-    Device::SetGallery(nullptr);
 }
 
 TEST_F(ExportWindows, AnExportDuringTheOpeningSlideWaitsAndAMissingRecordSaysError)
@@ -311,5 +316,24 @@ TEST_F(ExportWindows, TheWheelAndAPinchOnThePictureZoomTheViewAndFingersOnOnePoi
     Platform().Touch(0, TouchPhase::Ended, centre);
     Platform().Touch(1, TouchPhase::Ended, centre);
     Step();
+}
+}  // namespace
+
+namespace {
+TEST_F(ExportWindows, TheShareWindowHidesTheGameWhileOpenAndItsWayHomeInTheLibraryOnlyClosesIt)
+{
+    std::vector<bool> shown;
+    WindowManager::ShowGameScene = [&shown](bool visible) { shown.push_back(visible); };
+    ShareWindow* share = OpenShare();
+    share->InitFromLibrary(StoredWork(true, 0, std::nullopt));
+    ASSERT_TRUE(StepUntil([share] { return share->IsCompleted(); }, 60));
+    EXPECT_EQ(shown, (std::vector<bool>{false}));
+
+    const int before = WindowManager::Instance()->OpenedWindowsCount();
+    share->ReturnToMenu();
+    Step(30);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+    EXPECT_EQ(WindowManager::Instance()->OpenedWindowsCount(), before - 1);
+    EXPECT_TRUE(InLibrary());
 }
 }  // namespace
