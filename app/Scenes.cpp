@@ -27,17 +27,23 @@
 #include "src/data/ServerConnector.h"
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NewWorkbookTemplate.h"
+#include "src/game2d/PackageImages.h"
 #include "src/game2d/Scene2D.h"
+#include "src/photo/FilterManager.h"
+#include "src/photo/FreeImageSaver.h"
+#include "src/photo/windows/FilterWindowTemplate.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
 #include "src/services/BackgroundMusic.h"
+#include "src/ui/ShareWindowTemplate.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/kit/Theme.h"
 #include "src/ui/kit/panels/ActionSheetTemplate.h"
 #include "src/ui/menu/MainMenuTemplate.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -66,11 +72,46 @@ void PlaceLibraryDebugAids(GameObject* menu)
     }
 }
 
+// The filter tiles in list order, no filter first. Saved works keep their
+// filter as a position in the order made from this list, so a new tile goes
+// at the end and none is ever taken out.
+constexpr std::array<const char*, 8> FilterTiles = {nullptr,          "filter_canvas", "filter_mosaic",
+                                                    "filter_cross_stitch", "filter_beads",  "filter_bricks",
+                                                    "filter_knit",    "filter_stained_glass"};
+
+// The filters and the filtered export live on the root with MainManager.
+void AddFiltersAndExport(GameObject& root, MainManager& main)
+{
+    FilterManager* filters = root.AddComponent<FilterManager>();
+    for (const char* key : FilterTiles) {
+        std::shared_ptr<Texture2D> tile =
+            key ? PackageImages::Load(std::string("filters/") + key, "works show no such filter") : nullptr;
+        if (tile) {
+            tile->name = key;   // the filter's name is its localisation key
+            tile->SetFilterMode(FilterMode::Bilinear);
+            tile->SetWrapMode(TextureWrapMode::Repeat);
+        }
+        filters->m_filters.push_back(std::move(tile));
+    }
+    FreeImageSaver* saver = root.AddComponent<FreeImageSaver>();
+    saver->m_filterManager = filters;
+    main.m_filterManager = filters;
+    main.m_freeImageSaver = saver;
+}
+
+// The share window opens in the library and in the 2D game, the filter window in the 2D game.
+void RegisterExportWindows()
+{
+    ShareWindowTemplate::Register();
+    FilterWindowTemplate::Register();
+}
+
 void BuildFirstScene()
 {
     // One persistent object carries the root and the services that live for the whole run.
     GameObject* root = GameObject::Create("MainManager");
-    root->AddComponent<PrefabLoader>()->windows.push_back("settings_window");
+    PrefabLoader* loader = root->AddComponent<PrefabLoader>();
+    loader->windows = {"settings_window", ShareWindowTemplate::Name, FilterWindowTemplate::Name};
     ServerConnector* connector = root->AddComponent<ServerConnector>();
     DataManager* data = root->AddComponent<DataManager>();
     data->SetServerConnector(connector);
@@ -79,7 +120,7 @@ void BuildFirstScene()
     MainManager* main = root->AddComponent<MainManager>();
     main->localization = ReadLocalizationDocument();
     PlaceConsole();
-    // FilterManager and FreeImageSaver join the root here once the photo subsystem has them.
+    AddFiltersAndExport(*root, *main);
 
     // The one action-sheet and question panel, kept across scene loads.
     ActionSheetTemplate::Register();
@@ -125,6 +166,7 @@ void BuildLibraryScene()
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
     MainMenuTemplate::Register();
+    RegisterExportWindows();
     GameObject* menu = Templates::Instantiate(MainMenuTemplate::Name, &canvasObject->GetTransform());
     PlaceLibraryDebugAids(menu);
 
@@ -141,6 +183,7 @@ void BuildWorkbookScene()
     // The session first: it makes the screen's models before anything in the scene follows them.
     NewWorkbookManager* session = GameObject::Create("NewWorkbookManager")->AddComponent<NewWorkbookManager>();
     NewWorkbookTemplate::Build(*session, Build2DScene());
+    RegisterExportWindows();
 }
 
 void BuildGameScene()

@@ -326,6 +326,14 @@ void DataManager::GetPhotoAsset(std::string id, TextureHandler handler)
     StartRoutine(GetPhotoAssetCoroutine(std::move(id), std::move(handler)));
 }
 
+void DataManager::GetWorkPicture(const ImageInfo& imageInfo, TextureHandler handler)
+{
+    if (imageInfo.HasUrl())
+        GetImageAsset(imageInfo, std::move(handler));
+    else
+        GetPhotoAsset(imageInfo.IdText(), std::move(handler));
+}
+
 Routine DataManager::GetPhotoAssetCoroutine(std::string id, TextureHandler handler)
 {
     co_await WaitFrame();

@@ -49,6 +49,9 @@ public:
     void GetImageAsset3D(ImageInfo imageInfo, ModelHandler handler = {});
     // A photo page's plain PNG in the downloads folder, one frame later.
     void GetPhotoAsset(std::string id, TextureHandler handler);
+    // The picture under a saved work: the catalogue picture when it has a Url,
+    // else the photo page of its id.
+    void GetWorkPicture(const ImageInfo& imageInfo, TextureHandler handler);
 
     // The connector in the scene; without one the manager adds its own to its object.
     void SetServerConnector(ServerConnector* connector);

@@ -11,6 +11,7 @@
 #include "src/game2d/NumberColoring.h"
 #include "src/game2d/WorkbookModel.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/ui/kit/Touches.h"
 
 #include <algorithm>
 #include <array>
@@ -19,28 +20,6 @@
 #include <vector>
 
 namespace {
-// Below this many pixels apart two fingers give no usable ratio: a pinch that
-// starts with both on one point (the desktop's mirrored finger at the screen
-// centre) waits until they part instead of dividing by zero.
-constexpr float LeastPinchPixels = 1.0f;
-
-// Fingers still on the glass: one that lifted this frame is still listed, but
-// no longer counts as down.
-std::vector<Touch> TouchesDown()
-{
-    std::vector<Touch> down;
-    for (const Touch& touch : Input::Touches())
-        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) down.push_back(touch);
-    return down;
-}
-
-// Where the pointer is between events: the first finger down, else the mouse.
-Vector2 PointerPosition()
-{
-    const std::vector<Touch> down = TouchesDown();
-    return down.empty() ? Input::MousePosition() : down.front().position;
-}
-
 void SetBrushType(ColorizationModeModel::BrushType type)
 {
     if (WorkbookModel* model = WorkbookModel::Instance()) model->GetColorizationModeModel().SetCurrentSpaceType(type);
@@ -69,7 +48,7 @@ NumberColoring* InputReceiver::Coloring() const
 
 bool InputReceiver::CheckMultiTouch(Vector2 pointer)
 {
-    const std::vector<Touch> down = TouchesDown();
+    const std::vector<Touch> down = Touches::Down();
     if (down.size() < 2) return false;
     m_touchesDelta = Vector2::Distance(down[0].position, down[1].position);
     m_mousePrev = pointer;
@@ -93,17 +72,17 @@ void InputReceiver::Update()
 {
     switch (m_currentTapState) {
     case TapState::Down:
-        if (!CheckMultiTouch(PointerPosition())) CheckLongTap();
+        if (!CheckMultiTouch(Touches::PointerPosition())) CheckLongTap();
         break;
     case TapState::Multitouch:
-        if (TouchesDown().empty()) m_currentTapState = TapState::None;
+        if (Touches::Down().empty()) m_currentTapState = TapState::None;
         break;
     case TapState::BrushMode:
-        if (!CheckMultiTouch(PointerPosition())) RepeatTapNearEdges();
+        if (!CheckMultiTouch(Touches::PointerPosition())) RepeatTapNearEdges();
         break;
     case TapState::None:
     case TapState::Drag:
-        CheckMultiTouch(PointerPosition());
+        CheckMultiTouch(Touches::PointerPosition());
         break;
     }
 }
@@ -117,7 +96,7 @@ void InputReceiver::CheckLongTap()
     m_currentTapState = TapState::BrushMode;
     if (CameraManager* camera = Cameras()) {
         camera->SwitchLoupeOnOff(true);
-        camera->UpdateLoupe(PointerPosition());
+        camera->UpdateLoupe(Touches::PointerPosition());
     }
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->LongTapActivated();
 }
@@ -134,7 +113,7 @@ void InputReceiver::RepeatTapNearEdges()
     if (scale <= 0.0f) return;
 
     const Vector2 canvasSize = canvas->GetSize();
-    const Vector2 pointer = PointerPosition();
+    const Vector2 pointer = Touches::PointerPosition();
     const Vector2 p{pointer.x / static_cast<float>(Screen::Width()) * canvasSize.x,
                     pointer.y / static_cast<float>(Screen::Height()) * canvasSize.y};
     const Loupe* loupe = camera->GetLoupe();
@@ -169,10 +148,10 @@ void InputReceiver::OnDrag(PointerEventData& eventData)
         m_mousePrev = eventData.position;
         break;
     case TapState::Multitouch: {
-        const std::vector<Touch> down = TouchesDown();
+        const std::vector<Touch> down = Touches::Down();
         if (down.size() < 2) break;
         const float distance = Vector2::Distance(down[0].position, down[1].position);
-        if (m_touchesDelta >= LeastPinchPixels) {
+        if (m_touchesDelta >= Touches::LeastPinchPixels) {
             if (CameraManager* camera = Cameras()) camera->ChangeZoom(distance / m_touchesDelta);
             if (!m_currentZoomLogged) {
                 m_currentZoomLogged = true;

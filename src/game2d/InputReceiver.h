@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventHandlers.h"
+#include "src/ui/kit/TapState.h"
 
 #include <limits>
 
@@ -23,7 +24,7 @@ class InputReceiver : public Component,
                       public IDragHandler,
                       public IScrollHandler {
 public:
-    enum class TapState { None = 0, Down = 1, Drag = 2, Multitouch = 3, BrushMode = 4 };
+    using TapState = ::TapState;
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

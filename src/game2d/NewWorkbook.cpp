@@ -9,9 +9,12 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/AppData.h"
+#include "src/data/ISavedWorkData.h"
+#include "src/game2d/CameraManager.h"
 #include "src/game2d/ColorsPanel.h"
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NumberColoring.h"
+#include "src/photo/windows/FilterWindow.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
@@ -197,14 +200,37 @@ Routine NewWorkbook::PlateCoroutine()
 void NewWorkbook::OkButtonClick()
 {
     NewWorkbookManager* session = NewWorkbookManager::Instance();
-    // The forced save makes sure even a work never saved before is stored.
-    // The filter window (WindowManager.OpenFilterWindow, FilterWindow.Init with
-    // this save, the largest zoom and an empty rectangle) takes over from here
-    // once it exists; until then the finished work goes back to the menu.
-    if (session) session->SaveWork(true);
+    WindowManager* windows = WindowManager::Instance();
+    FilterWindow* filters = windows ? windows->OpenFilterWindow() : nullptr;
+    if (!filters) {
+        // Without the filter window the finished work still goes home safely.
+        Log::Error("game2d: the filter window could not be opened; the finished work goes back to the menu");
+        if (session) session->SaveWork(true);
+        if (session) session->ReturnToLibrary();
+    } else {
+        // The picture's layers hide under the filter window and come back with its close.
+        NumberColoring* engine = Engine();
+        const Handle<GameObject> picture(engine ? &engine->GetGameObject() : nullptr);
+        const Handle<FilterWindow> window(filters);
+        filters->OnOpen.Clear();
+        filters->OnOpen.Subscribe([picture] {
+            if (GameObject* layers = picture.Get()) layers->SetActive(false);
+        });
+        filters->OnClose.Clear();
+        filters->OnClose.Subscribe([picture, window] {
+            if (GameObject* layers = picture.Get()) layers->SetActive(true);
+            if (FilterWindow* closed = window.Get()) {
+                closed->OnClose.Clear();
+                closed->OnStartOpen.Clear();
+            }
+        });
+        // The forced save makes sure even a work never saved before is stored.
+        std::shared_ptr<ISavedWorkData> work = session ? session->SaveWork(true) : nullptr;
+        const CameraManager* camera = session ? session->GetCameraManager() : nullptr;
+        filters->Init(std::move(work), camera ? camera->GetMaxZoom() : 1.0f, Rect{0.0f, 0.0f, 0.0f, 0.0f});
+    }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayClick();
     if (AdsWrapper* ads = AdsWrapper::Instance()) ads->ShowInterOrRate("end_level");
-    if (session) session->ReturnToLibrary();
 }
 
 void NewWorkbook::BackButtonClick()

@@ -22,6 +22,7 @@
 #include "src/services/AnalyticsManager.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
+#include "src/ui/ShareWindow.h"
 #include "src/ui/WindowManager.h"
 
 #include <chrono>
@@ -50,6 +51,10 @@ void NewWorkbookManager::Awake()
         [self](CurrentColorModel& model, bool val) {
             if (NewWorkbookManager* session = self.Get()) session->OnCurrentColorChangedHandler(model, val);
         });
+    // The share window's OK leaves the game: the work is saved first.
+    m_leavingToken = ShareWindow::OnLeavingWorkbook.Subscribe([self] {
+        if (NewWorkbookManager* session = self.Get()) session->SaveWork(false);
+    });
     if (AdsWrapper* ads = AdsWrapper::Instance()) ads->RequestVideo();
 }
 
@@ -244,6 +249,7 @@ void NewWorkbookManager::OnApplicationPause(bool paused)
 
 void NewWorkbookManager::OnDestroy()
 {
+    ShareWindow::OnLeavingWorkbook.Unsubscribe(m_leavingToken);
     if (AdsWrapper* ads = AdsWrapper::Instance()) ads->OnWorkbookUnload();
     if (m_sessionStarted)
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {

@@ -95,6 +95,7 @@ private:
     bool m_sessionStarted = false;
     std::weak_ptr<WorkbookModel> m_models;
     int m_colorToken = 0;
+    int m_leavingToken = 0;
 
     static inline Handle<NewWorkbookManager> s_instance;
 };

@@ -95,6 +95,48 @@ Field FieldOf(MenuIcons::Icon icon)
             d = Union(d, Union(hills, Segment(p, {0.20f, -0.34f}, {0.62f, -0.04f}, 0.08f)));
             return Union(d, Disc(p, {0.36f, 0.34f}, 0.14f));
         };
+    case MenuIcons::Icon::Save:
+        return [](Vector2 p) {
+            // An arrow down into a tray.
+            float d = Segment(p, {0.0f, 0.78f}, {0.0f, -0.18f}, 0.09f);
+            d = Union(d, Segment(p, {-0.36f, 0.16f}, {0.0f, -0.22f}, 0.09f));
+            d = Union(d, Segment(p, {0.36f, 0.16f}, {0.0f, -0.22f}, 0.09f));
+            d = Union(d, Segment(p, {-0.74f, -0.30f}, {-0.74f, -0.70f}, 0.08f));
+            d = Union(d, Segment(p, {0.74f, -0.30f}, {0.74f, -0.70f}, 0.08f));
+            return Union(d, Segment(p, {-0.74f, -0.70f}, {0.74f, -0.70f}, 0.08f));
+        };
+    case MenuIcons::Icon::Share:
+        return [](Vector2 p) {
+            // Three linked dots.
+            const Vector2 a{0.50f, 0.56f}, b{-0.50f, 0.0f}, c{0.50f, -0.56f};
+            float d = Union(Segment(p, a, b, 0.06f), Segment(p, b, c, 0.06f));
+            for (Vector2 dot : {a, b, c}) d = Union(d, Disc(p, dot, 0.22f));
+            return d;
+        };
+    case MenuIcons::Icon::Facebook:
+        return [](Vector2 p) {
+            // A lower-case f.
+            float d = Segment(p, {0.04f, -0.86f}, {0.04f, 0.36f}, 0.13f);
+            d = Union(d, Segment(p, {-0.28f, 0.16f}, {0.40f, 0.16f}, 0.11f));
+            const float hook = Cut(Outline(Disc(p, {0.36f, 0.36f}, 0.32f), 0.13f), Box(p, {0.36f, 0.10f}, {0.6f, 0.26f}, 0.0f));
+            return Union(d, Cut(hook, Box(p, {0.70f, 0.36f}, {0.14f, 0.14f}, 0.0f)));
+        };
+    case MenuIcons::Icon::Instagram:
+        return [](Vector2 p) {
+            // A camera front: rounded square, lens and flash.
+            float d = Outline(Box(p, {}, {0.74f, 0.74f}, 0.24f), 0.08f);
+            d = Union(d, Outline(Disc(p, {}, 0.34f), 0.08f));
+            return Union(d, Disc(p, {0.44f, 0.44f}, 0.09f));
+        };
+    case MenuIcons::Icon::Close:
+        return [](Vector2 p) {
+            return Union(Segment(p, {-0.46f, -0.46f}, {0.46f, 0.46f}, 0.10f),
+                         Segment(p, {-0.46f, 0.46f}, {0.46f, -0.46f}, 0.10f));
+        };
+    case MenuIcons::Icon::Back:
+        return [](Vector2 p) {
+            return Union(Segment(p, {0.22f, 0.56f}, {-0.30f, 0.0f}, 0.11f), Segment(p, {-0.30f, 0.0f}, {0.22f, -0.56f}, 0.11f));
+        };
     }
     return [](Vector2) { return 1.0f; };
 }

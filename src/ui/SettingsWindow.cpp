@@ -11,6 +11,7 @@
 #include "src/services/BrowserWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/services/RateUsTool.h"
+#include "src/services/ShareWrapper.h"
 #include "src/ui/Switcher.h"
 #include "src/ui/WindowManager.h"
 
@@ -134,10 +135,7 @@ void SettingsWindow::HelpButtonClick() { Click(); }
 
 void SettingsWindow::SupportButtonClick() { Click(); }
 
-void SettingsWindow::ShareAppButtonClick()
-{
-    // ShareWrapper.ShareApp shares the app's title and store link here once sharing exists.
-}
+void SettingsWindow::ShareAppButtonClick() { ShareWrapper::ShareApp(); }
 
 void SettingsWindow::TermsButtonClick() { OpenPage(AppPathsConfig::TermsUrl); }
 

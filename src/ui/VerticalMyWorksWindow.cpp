@@ -11,6 +11,8 @@
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/ui/MyWorkPreview.h"
+#include "src/ui/ShareWindow.h"
+#include "src/ui/WindowManager.h"
 
 #include <cstdlib>
 #include <unordered_set>
@@ -100,8 +102,9 @@ void VerticalMyWorksWindow::OnTileClick(const std::string& saveId)
             });
             return;
         case ActionSheetResult::Share:
-            // Its own share window shows the work here once the share window exists.
             window->m_lock = false;
+            if (WindowManager* windows = WindowManager::Instance())
+                if (ShareWindow* share = windows->OpenShareWindow()) share->InitFromLibrary(saveId);
             return;
         case ActionSheetResult::Cancel:
             window->m_lock = false;

@@ -13,6 +13,7 @@
 #include "src/services/AnalyticsManager.h"
 #include "src/ui/DailyArtWindow.h"
 #include "src/ui/SettingsWindow.h"
+#include "src/ui/ShareWindow.h"
 #include "src/ui/kit/Popup.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ namespace {
 constexpr const char* WorkbookChild = "workbook";
 constexpr const char* DailyArtTemplate = "daily_art";
 constexpr const char* TutorialTemplate = "tutorial_window_3d";
-constexpr const char* FilterTemplate = "filter_window";
 constexpr const char* ShareTemplate = "share_window";
 constexpr const char* SettingsTemplate = "settings_window";
 constexpr const char* HelpTemplate = "help_window";
@@ -31,7 +31,7 @@ constexpr const char* CreationTemplate = "creation_window";
 void WarnNotBuilt(const char* windowClass, const std::string& source)
 {
     // Windows the game has now open as themselves.
-    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow"})
+    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow", "ShareWindow", "FilterWindow"})
         if (std::string_view(windowClass) == built) return;
     Log::Warning(std::string("ui: ") + windowClass + " is not part of the game yet; \"" + source +
                  "\" opens as a plain window and its caller gets none");
@@ -129,7 +129,15 @@ BaseWindow* WindowManager::MakeFromTemplate(const std::string& templateName)
         rect->SetAnchoredPosition({});
         rect->SetSizeDelta({});
     }
-    // Share window: hiding the 3D model while it is open belongs here once the 3D scene exists.
+    // The 3D model is hidden while the share window is open over it.
+    if (templateName == ShareTemplate) {
+        window->OnOpen.Subscribe([] {
+            if (ShowGameScene) ShowGameScene(false);
+        });
+        window->OnClose.Subscribe([] {
+            if (ShowGameScene) ShowGameScene(true);
+        });
+    }
     return window;
 }
 
@@ -172,17 +180,12 @@ TutorialWindow* WindowManager::OpenTutorial3D()
     return nullptr;
 }
 
-FilterWindow* WindowManager::OpenFilterWindow()
-{
-    OpenFromTemplate(FilterTemplate, m_filterWindow, "FilterWindow");
-    return nullptr;
-}
-
 ShareWindow* WindowManager::OpenShareWindow()
 {
-    if (OpenFromTemplate(ShareTemplate, m_shareWindow, "ShareWindow"))
+    BaseWindow* window = OpenFromTemplate(ShareTemplate, m_shareWindow, "ShareWindow");
+    if (window)
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->ShareWindowOpened();
-    return nullptr;
+    return dynamic_cast<ShareWindow*>(window);
 }
 
 SettingsWindow* WindowManager::OpenSettingsWindow()

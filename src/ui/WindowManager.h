@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "src/ui/BaseWindow.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class TutorialWindow;
 //
 // The opener of a window on a floor above ui/ is defined in that window's own
 // .cpp (OpenMainMenu and GetMainMenu in MainMenu.cpp, OpenWorkbook in
-// NewWorkbook.cpp): this file names those classes only to declare what the
+// NewWorkbook.cpp, OpenFilterWindow in FilterWindow.cpp): this file names those classes only to declare what the
 // openers answer, and whoever uses an answer includes the window's header.
 class WindowManager : public Component {
 public:
@@ -55,6 +56,10 @@ public:
     SettingsWindow* OpenSettingsWindow();
     HelpWindow* OpenHelpWindow();
     CreationWindow* OpenCreationWindow();
+
+    // Set by the 3D game scene while it is loaded: false hides the model, true
+    // shows it again. The share window hides it while it is open over it.
+    static inline std::function<void(bool visible)> ShowGameScene;
 
     // The main menu once OpenMainMenu found it in this scene.
     MainMenu* GetMainMenu() const;

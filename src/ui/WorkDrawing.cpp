@@ -4,7 +4,9 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
+#include "src/core/navigation/AppRoot.h"
 #include "src/data/ISavedWorkData.h"
+#include "src/photo/FilterManager.h"
 
 std::shared_ptr<Material> WorkDrawing::NewGreyMaterial()
 {
@@ -38,11 +40,22 @@ Vector3 WorkDrawing::FitScale(int width, int height)
     return {w / h, 1.0f, 1.0f};
 }
 
-void WorkDrawing::ApplyFilter(const ISavedWorkData& /*work*/, RawImage* filterImage, const Texture2D& /*progress*/,
-                              const Texture2D* /*icon*/)
+void WorkDrawing::ApplyFilter(const ISavedWorkData& work, RawImage* filterImage, const Texture2D& progress,
+                              const Texture2D* icon)
 {
-    // FilterManager.GetFilter with the work's FilterId lays the tile filter
-    // here (main texture scale = the progress size, "RepeatX"/"RepeatY" = the
-    // icon size) once the filters exist; until then no work has one.
-    if (filterImage) filterImage->SetEnabled(false);
+    if (!filterImage) return;
+    const FilterManager* filters = AppRoot::Filters();
+    std::shared_ptr<Texture2D> filter = filters ? filters->GetFilter(work.GetFilterId()) : nullptr;
+    if (!filter) {
+        filterImage->SetEnabled(false);
+        return;
+    }
+    // One tile over each cell: the progress picture has one texel per cell. A
+    // preview that did not decode (1 x 1) leaves the picture's own size.
+    const bool progressKnown = progress.width() > 1 || progress.height() > 1 || !icon;
+    const Texture2D& cells = progressKnown ? progress : *icon;
+    if (const std::shared_ptr<Material>& material = filterImage->GetMaterial())
+        FilterManager::SetTiling(*material, {static_cast<float>(cells.width()), static_cast<float>(cells.height())});
+    filterImage->SetTexture(std::move(filter));
+    filterImage->SetEnabled(true);
 }

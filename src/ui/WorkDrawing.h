@@ -32,8 +32,9 @@ public:
     // its proportions: (1, h / w, 1) for a wide one, (w / h, 1, 1) otherwise.
     static Vector3 FitScale(int width, int height);
 
-    // Lays the work's filter over the picture, or hides the overlay when the
-    // work has none.
+    // Lays the work's filter over the picture, one tile per cell, or hides the
+    // overlay when the work has none. The overlay keeps its tiling material and
+    // its view rectangle, which is the picture's.
     static void ApplyFilter(const ISavedWorkData& work, RawImage* filterImage, const Texture2D& progress,
                             const Texture2D* icon);
 };

@@ -1,7 +1,8 @@
 // A work as every screen draws it: the picture in light grey where nothing is
 // coloured yet, and the saved progress picture (_ResTex, the same cells) in its
 // own colours where it is, so a finished work shows in full colour. Without a
-// progress picture the whole picture is grey. Blended over the interface,
+// progress picture the whole picture is grey. "_HideMainTex" 1 leaves the
+// picture out and shows the coloured cells alone. Blended over the interface,
 // both sides, no depth.
 #pragma queue Transparent
 #pragma blend SrcAlpha OneMinusSrcAlpha
@@ -9,6 +10,7 @@
 #pragma cull off
 #pragma property sampler2D _MainTex white
 #pragma property sampler2D _ResTex clear
+#pragma property float _HideMainTex 0
 #pragma instanced vec4 _Color 1 1 1 1
 
 #pragma vertex
@@ -36,5 +38,6 @@ void main()
     float luminance = dot(picture.rgb, vec3(0.299, 0.587, 0.114));
     vec3 grey = mix(vec3(luminance), vec3(1.0), 0.55);
     vec3 rgb = mix(grey, progress.rgb, progress.a);
-    fragColor = vec4(rgb, max(picture.a, progress.a)) * colour;
+    vec4 work = mix(vec4(rgb, max(picture.a, progress.a)), progress, step(0.5, _HideMainTex));
+    fragColor = work * colour;
 }

@@ -1,18 +1,23 @@
 // The main texture repeated by its scale and offset, blended over what is
-// behind: the cell outline once per cell.
+// behind: the cell outline once per cell, a work's filter tile once per cell.
+// "RepeatX" and "RepeatY", when set, are the tiles across the whole texture
+// and take the place of the scale.
 #pragma queue Transparent
 #pragma blend SrcAlpha OneMinusSrcAlpha
 #pragma zwrite off
 #pragma cull off
 #pragma property sampler2D _MainTex clear
 #pragma property vec4 _Color 1 1 1 1
+#pragma property float RepeatX 0
+#pragma property float RepeatY 0
 
 #pragma vertex
 out vec2 uv;
 
 void main()
 {
-    uv = mk_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    vec2 repeat = vec2(RepeatX > 0.0 ? RepeatX : _MainTex_ST.x, RepeatY > 0.0 ? RepeatY : _MainTex_ST.y);
+    uv = mk_UV * repeat + _MainTex_ST.zw;
     gl_Position = ObjectToClip(mk_Position);
 }
 
@@ -22,6 +27,7 @@ out vec4 fragColor;
 
 void main()
 {
-    // fract keeps the repeat exact whatever wrap mode the texture has.
-    fragColor = texture(_MainTex, fract(uv)) * _Color;
+    // fract keeps the repeat exact whatever wrap mode the texture has; the
+    // gradients of the unbroken coordinates keep a tile's edge free of seams.
+    fragColor = textureGrad(_MainTex, fract(uv), dFdx(uv), dFdy(uv)) * _Color;
 }

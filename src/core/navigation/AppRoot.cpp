@@ -10,4 +10,16 @@ SavedWorksList* AppRoot::SavedWorks()
     return root ? root->GetSavedWorksList() : nullptr;
 }
 
+FilterManager* AppRoot::Filters()
+{
+    const AppRoot* root = Instance();
+    return root ? root->GetFilterManager() : nullptr;
+}
+
+FreeImageSaver* AppRoot::Exporter()
+{
+    const AppRoot* root = Instance();
+    return root ? root->GetFreeImageSaver() : nullptr;
+}
+
 void AppRoot::Register(Component& root) { s_root = &root; }

@@ -7,13 +7,15 @@
 #include <memory>
 
 class Component;
+class FilterManager;
+class FreeImageSaver;
 class ISavedWorkData;
 class ImageInfo;
 class SavedWorksList;
 
 // What the windows and the game sessions ask of the application root: open a
-// picture or a saved work, go back to the library, and the saved-works store
-// the root owns. MainManager is the one implementation; the floors below it
+// picture or a saved work, go back to the library, and the saved-works store,
+// the filters and the filtered export the root owns. MainManager is the one implementation; the floors below it
 // reach it through here, so none of them includes the root itself.
 class AppRoot {
 public:
@@ -24,7 +26,13 @@ public:
     // The root's saved-works store; null without a root or before start-up has made it.
     static SavedWorksList* SavedWorks();
 
+    // The root's filters and export renderer; null without a root or when it has none.
+    static FilterManager* Filters();
+    static FreeImageSaver* Exporter();
+
     virtual SavedWorksList* GetSavedWorksList() const = 0;
+    virtual FilterManager* GetFilterManager() const = 0;
+    virtual FreeImageSaver* GetFreeImageSaver() const = 0;
     // Opens a catalogue picture or photo page; the return page travels with it.
     virtual void StartWorkbook(const ImageInfo& imageInfo, ImageOpenType imageOpenType, MainMenuPage page,
                                std::function<void()> badHandler) = 0;

@@ -18,11 +18,14 @@
 #include "src/data/SavedWorkData3D.h"
 #include "src/data/SavedWorksList.h"
 #include "src/game2d/NewWorkbookManager.h"
+#include "src/photo/FilterManager.h"
+#include "src/photo/FreeImageSaver.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AppDataServiceFacts.h"
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
+#include "src/services/ShareWrapper.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/localisation/LocalizationManager.h"
 #include "src/ui/menu/MainMenu.h"
@@ -41,6 +44,10 @@ constexpr std::chrono::seconds ShortAbsence{10};
 MainManager::MainManager() = default;
 MainManager::~MainManager() = default;
 
+FilterManager* MainManager::GetFilterManager() const { return m_filterManager.Get(); }
+
+FreeImageSaver* MainManager::GetFreeImageSaver() const { return m_freeImageSaver.Get(); }
+
 void MainManager::Awake()
 {
     s_instance = this;
@@ -55,7 +62,7 @@ Routine MainManager::InitializeCoroutine()
 {
     // Step 0: folders and the temporary cache.
     AppPathsConfig::Init();
-    // ShareWrapper sets up sharing here once it exists.
+    ShareWrapper::Init();
     co_await WaitFrame();
 
     // Step 1: the stored state, before anything reads a default it writes.

@@ -33,8 +33,8 @@ public:
 
     // Null before start-up step 2.
     SavedWorksList* GetSavedWorksList() const override { return m_savedWorksList.get(); }
-    FilterManager* GetFilterManager() const { return m_filterManager.Get(); }
-    FreeImageSaver* GetFreeImageSaver() const { return m_freeImageSaver.Get(); }
+    FilterManager* GetFilterManager() const override;
+    FreeImageSaver* GetFreeImageSaver() const override;
 
     // Opens a catalogue picture or photo page; the return page travels with it.
     void StartWorkbook(const ImageInfo& imageInfo, ImageOpenType imageOpenType, MainMenuPage page,

@@ -14,6 +14,7 @@
 #include "src/ui/BigPreview.h"
 #include "src/ui/GroupOfMyWorks.h"
 #include "src/ui/MyWorkPreview.h"
+#include "src/ui/ShareWindow.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/menu/MainMenu.h"
 #include "src/ui/menu/RowPool.h"
@@ -261,11 +262,11 @@ void NewMyWorksWindow::CloseBigPreview()
     if (BigPreview* preview = m_bigPreview.Get()) preview->Close();
 }
 
-void NewMyWorksWindow::ShareButtonClick(const std::string& /*saveId*/)
+void NewMyWorksWindow::ShareButtonClick(const std::string& saveId)
 {
     CloseBigPreview();
-    if (WindowManager* windows = WindowManager::Instance()) windows->OpenShareWindow();
-    // ShareWindow.InitFromLibrary shows the work here once the share window exists.
+    if (WindowManager* windows = WindowManager::Instance())
+        if (ShareWindow* share = windows->OpenShareWindow()) share->InitFromLibrary(saveId);
 }
 
 bool NewMyWorksWindow::GetStateBigmPreview() const

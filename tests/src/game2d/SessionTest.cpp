@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "src/data/History.h"
 #include "src/game2d/ColoringVideo.h"
+#include "src/photo/windows/FilterWindow.h"
+#include "src/ui/ShareWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -239,11 +241,31 @@ TEST_F(WorkbookSession, PaintingEveryCellCompletesThePictureAndOkStoresItComplet
     Transform* ok = Window().GetCompletedPlane()->GetTransform().Find("Card/OkButton");
     ASSERT_NE(ok, nullptr);
     Tap(Centre(dynamic_cast<RectTransform&>(*ok)));
-    ASSERT_TRUE(StepUntil([this] { return InLibrary(); }, 30));
+    // OK stores the finished work and opens the filter window on it.
     std::shared_ptr<ISavedWorkData> stored = Saves().LoadById(id);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->IsCompleted());
     EXPECT_EQ(StoredAlphas(id), (std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255}));
+    FilterWindow* filters = FindObjectOfType<FilterWindow>();
+    ASSERT_NE(filters, nullptr);
+    EXPECT_TRUE(filters->GetGameObject().IsActiveInHierarchy());
+    ASSERT_NE(filters->GetSavedWorkData(), nullptr);
+    EXPECT_EQ(filters->GetSavedWorkData()->GetId(), id);
+    EXPECT_FALSE(InLibrary());
+
+    // The filter window's OK opens the share window on the same work; its
+    // way home saves the work and goes back to the library.
+    filters->OkButtonClick();
+    ShareWindow* share = FindObjectOfType<ShareWindow>();
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(StepUntil([share] { return share->IsCompleted(); }, 60));
+    EXPECT_EQ(share->GetSavedWorkData(), filters->GetSavedWorkData());
+    EXPECT_TRUE(share->GetOkButton()->IsActiveSelf());
+    share->ReturnToMenu();
+    ASSERT_TRUE(StepUntil([this] { return InLibrary(); }, 30));
+    stored = Saves().LoadById(id);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->IsCompleted());
 }
 
 TEST_F(WorkbookSession, ContinuingACompletedWorkShowsThePlateAtOnceWithNothingLeft)
@@ -253,6 +275,10 @@ TEST_F(WorkbookSession, ContinuingACompletedWorkShowsThePlateAtOnceWithNothingLe
     TapSwatch(2);
     for (const auto& [x, y] : {std::pair{2, 0}, {0, 1}, {1, 1}}) TapCell(x, y);
     Window().OkButtonClick();
+    FilterWindow* filters = FindObjectOfType<FilterWindow>();
+    ASSERT_NE(filters, nullptr);
+    filters->CloseButtonClick();
+    Window().BackButtonClick();
     ASSERT_TRUE(StepUntil([this] { return InLibrary(); }, 30));
 
     Continue(Saves().LoadById(SaveId()));
