@@ -22,6 +22,7 @@
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AppDataServiceFacts.h"
 #include "src/services/DialogToolWrapper.h"
+#include "src/services/LocalNotificationWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/localisation/LocalizationManager.h"
@@ -60,7 +61,7 @@ Routine MainManager::InitializeCoroutine()
 
     // Step 1: the stored state, before anything reads a default it writes.
     AppData::Init();
-    // LocalNotificationWrapper cancels the scheduled reminders here once it exists.
+    LocalNotificationWrapper::Instance()->CancelAll();
     co_await WaitFrame();
 
     // Step 2: catalogue owner, saved works, localisation, advertising facade.
