@@ -19,6 +19,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "src/daily/DailyGameTemplate.h"
 #include "src/game2d/BombButton.h"
 #include "src/game2d/BrushTypeSwitcher.h"
 #include "src/game2d/BulbButton.h"
@@ -595,6 +596,8 @@ NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene
     UiBuild::AddImage(*block, nullptr, Theme::Background, {.raycast = true});
 
     const PlateBuild plate = BuildCompletionPlate(*windowRect);
+    // Over the plate, so a daily picture's stars show on it.
+    DailyGameTemplate::Build(*windowRect, NewWorkbookTemplate::TopBarUnits + 30.0f);
     const Handle<NewWorkbook> owner(window);
     if (Transform* ok = plate.plane->GetTransform().Find("Card/OkButton"))
         ok->GetGameObject().GetComponent<Button>()->onClick.Subscribe([owner] {

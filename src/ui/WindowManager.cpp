@@ -31,7 +31,7 @@ constexpr const char* CreationTemplate = "creation_window";
 void WarnNotBuilt(const char* windowClass, const std::string& source)
 {
     // Windows the game has now open as themselves.
-    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow"})
+    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow", "TutorialWindow", "HelpWindow", "LeaderboardWindow"})
         if (std::string_view(windowClass) == built) return;
     Log::Warning(std::string("ui: ") + windowClass + " is not part of the game yet; \"" + source +
                  "\" opens as a plain window and its caller gets none");

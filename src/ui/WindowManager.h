@@ -12,6 +12,7 @@ class CreationWindow;
 class DailyArtWindow;
 class FilterWindow;
 class HelpWindow;
+class LeaderboardWindow;
 class MainMenu;
 class NewWorkbook;
 class NewWorkbook3D;
@@ -31,7 +32,7 @@ class TutorialWindow;
 //
 // The opener of a window on a floor above ui/ is defined in that window's own
 // .cpp (OpenMainMenu and GetMainMenu in MainMenu.cpp, OpenWorkbook in
-// NewWorkbook.cpp): this file names those classes only to declare what the
+// NewWorkbook.cpp, OpenLeaderboardWindow in LeaderboardWindow.cpp): this file names those classes only to declare what the
 // openers answer, and whoever uses an answer includes the window's header.
 class WindowManager : public Component {
 public:
@@ -55,6 +56,7 @@ public:
     SettingsWindow* OpenSettingsWindow();
     HelpWindow* OpenHelpWindow();
     CreationWindow* OpenCreationWindow();
+    LeaderboardWindow* OpenLeaderboardWindow();
 
     // The main menu once OpenMainMenu found it in this scene.
     MainMenu* GetMainMenu() const;
@@ -99,6 +101,7 @@ private:
     Handle<BaseWindow> m_tutorialWindow;
     Handle<BaseWindow> m_tutorialWindow3D;
     Handle<BaseWindow> m_filterWindow;
+    Handle<BaseWindow> m_leaderboardWindow;
 
     static inline Handle<WindowManager> s_instance;
 };

@@ -1,6 +1,7 @@
 #include "src/ui/kit/UiBuild.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -84,4 +85,12 @@ Text* UiBuild::AddLabel(RectTransform& rect, const std::string& text, const Labe
     label->SetFontStyle(style.fontStyle);
     label->SetRaycastTarget(false);
     return label;
+}
+
+Button* UiBuild::AddClick(RectTransform& rect, Graphic* face, std::function<void()> onClick)
+{
+    Button* button = rect.GetGameObject().AddComponent<Button>();
+    button->SetTargetGraphic(face);
+    button->onClick.Subscribe(std::move(onClick));
+    return button;
 }
