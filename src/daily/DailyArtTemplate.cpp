@@ -25,7 +25,7 @@ constexpr float MarginUnits = 40.0f;
 constexpr float RowUnits = 340.0f;
 constexpr float RowGapUnits = 30.0f;
 constexpr float IconUnits = 280.0f;
-constexpr float StarUnits = 78.0f;
+constexpr float StarUnits = 70.0f;
 constexpr float DayButtonWidthUnits = 420.0f;
 constexpr float DayButtonHeightUnits = 110.0f;
 constexpr const char* SilhouetteShader = "Custom/GrayShader";
@@ -50,7 +50,7 @@ RectTransform* Card(const std::string& name, RectTransform& body, float top, flo
 GameObject* StarGroup(RectTransform& card, float left)
 {
     RectTransform* group = UiBuild::Placed("Stars", card, {.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f},
-                                                           .position = {left, 0.0f}, .size = {3.0f * StarUnits, StarUnits}});
+                                                           .position = {left, 22.0f}, .size = {3.0f * StarUnits, StarUnits}});
     const char* sides[] = {"L", "M", "R"};
     for (int i = 0; i < 3; ++i) {
         const Placement place{.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f}, .position = {StarUnits * static_cast<float>(i), 0.0f},

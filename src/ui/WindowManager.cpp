@@ -12,7 +12,9 @@
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/ui/DailyArtWindow.h"
+#include "src/ui/HelpWindow.h"
 #include "src/ui/SettingsWindow.h"
+#include "src/ui/TutorialWindow.h"
 #include "src/ui/kit/Popup.h"
 
 #include <algorithm>
@@ -21,7 +23,6 @@
 namespace {
 constexpr const char* WorkbookChild = "workbook";
 constexpr const char* DailyArtTemplate = "daily_art";
-constexpr const char* TutorialTemplate = "tutorial_window_3d";
 constexpr const char* FilterTemplate = "filter_window";
 constexpr const char* ShareTemplate = "share_window";
 constexpr const char* SettingsTemplate = "settings_window";
@@ -162,14 +163,12 @@ DailyArtWindow* WindowManager::OpenDailyArtWindow()
 
 TutorialWindow* WindowManager::OpenTutorial()
 {
-    OpenFromTemplate(TutorialTemplate, m_tutorialWindow, "TutorialWindow");
-    return nullptr;
+    return dynamic_cast<TutorialWindow*>(OpenFromTemplate(TutorialWindow::TemplateName, m_tutorialWindow, "TutorialWindow"));
 }
 
 TutorialWindow* WindowManager::OpenTutorial3D()
 {
-    OpenFromTemplate(TutorialTemplate, m_tutorialWindow3D, "TutorialWindow");
-    return nullptr;
+    return dynamic_cast<TutorialWindow*>(OpenFromTemplate(TutorialWindow::TemplateName, m_tutorialWindow3D, "TutorialWindow"));
 }
 
 FilterWindow* WindowManager::OpenFilterWindow()
@@ -195,9 +194,10 @@ SettingsWindow* WindowManager::OpenSettingsWindow()
 
 HelpWindow* WindowManager::OpenHelpWindow()
 {
-    if (OpenFromTemplate(HelpTemplate, m_helpWindow, "HelpWindow"))
+    BaseWindow* window = OpenFromTemplate(HelpTemplate, m_helpWindow, "HelpWindow");
+    if (window)
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->HelpWindowOpened();
-    return nullptr;
+    return dynamic_cast<HelpWindow*>(window);
 }
 
 CreationWindow* WindowManager::OpenCreationWindow()
