@@ -69,15 +69,13 @@ void DailyGame::Awake()
 {
     s_instance = this;
     if (!isdaily) return;
+    // The game may have been ready before its screen's overlay was made (the
+    // 3D window opens a frame later): taken before the reset, which forgets it.
+    const std::optional<int> pending = s_pendingCells;
     ResetState(true);
     if (GetNameScript* window = GetNameScript::Instance())
         if (LeaderboardScript* leaderboard = window->leaderBoardScript.Get()) leaderBoardScript = leaderboard;
-    // The game was ready before its screen's overlay was made (the 3D window opens a frame later).
-    if (s_pendingCells) {
-        const int cells = *s_pendingCells;
-        s_pendingCells.reset();
-        StartGame(cells);
-    }
+    if (pending) StartGame(*pending);
 }
 
 void DailyGame::OnDestroy()
