@@ -130,6 +130,23 @@ TEST_F(TutorialFromSettings, TheTwoButtonsOpenTwoInstancesOfTheSamePages)
     EXPECT_EQ(cubes->PageCount(), flat->PageCount());
 }
 
+TEST_F(TutorialFromSettings, TheFirstPictureOpensTheTutorialForThePicture)
+{
+    WriteCatalogue(4);
+    Start();
+    PrefsStore::SetBool(AppData::TutorialKey, false);
+    Tap(*LibraryTile(1));
+    ASSERT_TRUE(ReachesScene("2DScene"));
+    ASSERT_TRUE(Platform().StepUntil([] { return Showing<TutorialWindow>() != nullptr; }, 120));
+    TutorialWindow* tutorial = Showing<TutorialWindow>();
+    EXPECT_EQ(tutorial->Placement(), "picture");
+    EXPECT_EQ(tutorial->Type(), "2D");
+    EXPECT_TRUE(PrefsStore::GetBool(AppData::TutorialKey));
+    tutorial->CloseButtonClick();
+    Step(30);
+    EXPECT_EQ(Showing<TutorialWindow>(), nullptr);
+}
+
 namespace {
 Color32 Texel(Color color) { return color.ToColor32(); }
 
