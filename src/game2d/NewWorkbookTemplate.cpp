@@ -404,17 +404,8 @@ PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canva
     view->GetGameObject().AddComponent<RectMask2D>();
     // The pages and the tools page hang from their parent's top-left corner.
     const Placement page{.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f}, .size = {canvasWidth, designHeight}};
-    RectTransform* pages = UiBuild::Placed("Pages", *view, page);
-    auto* row = pages->GetGameObject().AddComponent<HorizontalLayoutGroup>();
-    row->SetChildAlignment(TextAnchor::UpperLeft);
-    row->SetChildControlWidth(false);
-    row->SetChildControlHeight(false);
-    row->SetChildForceExpandWidth(false);
-    row->SetChildForceExpandHeight(false);
-    auto* scroll = view->GetGameObject().AddComponent<PositScrollRect>();
-    scroll->SetContent(pages);
-    scroll->SetHorizontal(true);
-    scroll->SetVertical(false);
+    PositScrollRect* scroll = UiBuild::AddPagingView(*view, page);
+    RectTransform* pages = scroll->GetContent();
 
     RectTransform* toolsPage = UiBuild::Placed("ToolsPage", *pages, page);
     RectTransform* inner = RectTransform::Create("Inner", toolsPage);

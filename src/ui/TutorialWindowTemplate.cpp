@@ -6,7 +6,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -195,18 +194,9 @@ void TutorialWindowTemplate::Build(GameObject& root)
 
     RectTransform* view = UiBuild::Stretched("Scroll", rect);
     UiBuild::AddImage(*view, nullptr, Color::clear, {.raycast = true});
-    RectTransform* pages = UiBuild::Placed("Pages", *view, {.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f},
-                                                            .size = {PageWidthUnits, PageHeightUnits}});
-    auto* row = pages->GetGameObject().AddComponent<HorizontalLayoutGroup>();
-    row->SetChildAlignment(TextAnchor::UpperLeft);
-    row->SetChildControlWidth(false);
-    row->SetChildControlHeight(false);
-    row->SetChildForceExpandWidth(false);
-    row->SetChildForceExpandHeight(false);
-    auto* scroll = view->GetGameObject().AddComponent<PositScrollRect>();
-    scroll->SetContent(pages);
-    scroll->SetHorizontal(true);
-    scroll->SetVertical(false);
+    PositScrollRect* scroll = UiBuild::AddPagingView(
+        *view, {.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f}, .size = {PageWidthUnits, PageHeightUnits}});
+    RectTransform* pages = scroll->GetContent();
 
     std::vector<TutorialPage*> built;
     void (*demos[PageCount])(RectTransform&) = {BuildPaletteDemo, BuildTapDemo, BuildBrushDemo, BuildZoomDemo, BuildModelDemo};

@@ -13,6 +13,7 @@
 class Button;
 class Graphic;
 class Image;
+class PositScrollRect;
 class RectTransform;
 class Sprite;
 class Text;
@@ -67,4 +68,7 @@ Image* AddIcon(RectTransform& rect, std::shared_ptr<Sprite> sprite, Color color 
 Button* AddClick(RectTransform& rect, Graphic* face, std::function<void()> onClick);
 // A label filling the rectangle that takes no touches.
 Text* AddLabel(RectTransform& rect, const std::string& text, const LabelStyle& style);
+// Pages swiped sideways in the view: a "Pages" row placed in it, laid out from
+// its top-left corner, as the content of a horizontal paging view on the view.
+PositScrollRect* AddPagingView(RectTransform& view, const Placement& pages);
 }  // namespace UiBuild
