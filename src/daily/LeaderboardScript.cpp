@@ -7,8 +7,21 @@
 #include "src/daily/LeaderboardWindow.h"
 #include "src/daily/LevelProgressControl.h"
 
+#include <cstdint>
 #include <exception>
 #include <numeric>
+#include <vector>
+
+namespace {
+// Whether chapter n's entries (the n-th run of perChapter values) add up to total.
+bool ChapterAddsUpTo(const std::vector<std::int32_t>& values, int n, std::size_t perChapter, int total)
+{
+    const std::size_t first = static_cast<std::size_t>(n - 1) * perChapter;
+    if (first + perChapter > values.size()) return false;
+    return std::accumulate(values.begin() + static_cast<std::ptrdiff_t>(first),
+                           values.begin() + static_cast<std::ptrdiff_t>(first + perChapter), 0) == total;
+}
+}  // namespace
 
 void LeaderboardScript::OnEnable()
 {
@@ -80,11 +93,7 @@ bool LeaderboardScript::TestChapterComplete(int n) const
     Log::Info("TestChapterComplete : " + std::to_string(n));
     const LevelProgressControl* control = LevelProgressControl::control.Get();
     if (!control || n < 1) return false;
-    const auto& states = control->postcardCompleteStateArray;
-    const std::size_t first = static_cast<std::size_t>(6 * n - 6);
-    if (first + 6 > states.size()) return false;
-    return std::accumulate(states.begin() + static_cast<std::ptrdiff_t>(first),
-                           states.begin() + static_cast<std::ptrdiff_t>(first + 6), 0) == 12;
+    return ChapterAddsUpTo(control->postcardCompleteStateArray, n, 6, 12);
 }
 
 bool LeaderboardScript::TestChapter3Starred(int n) const
@@ -92,9 +101,5 @@ bool LeaderboardScript::TestChapter3Starred(int n) const
     Log::Info("TestChapter3Starred : " + std::to_string(n));
     const LevelProgressControl* control = LevelProgressControl::control.Get();
     if (!control || n < 1) return false;
-    const auto& stars = control->starsArray;
-    const std::size_t first = static_cast<std::size_t>(72 * n - 72);
-    if (first + 72 > stars.size()) return false;
-    return std::accumulate(stars.begin() + static_cast<std::ptrdiff_t>(first),
-                           stars.begin() + static_cast<std::ptrdiff_t>(first + 72), 0) == 216;
+    return ChapterAddsUpTo(control->starsArray, n, 72, 216);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/RecordingLeaderboard.h"
 #include "src/daily/LeaderboardScript.h"
+#include "src/daily/LevelProgressControl.h"
 #include "tests/src/core/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +67,21 @@ TEST_F(LeaderboardAccess, TheButtonWhileSignedOutShowsTheBoardOnlyAfterASuccessf
     script.ShowLeaderboards();   // signed in now: at once
     EXPECT_EQ(Board().SignInCalls(), 3);
     EXPECT_EQ(Board().ShownCount(), 2);
+}
+
+TEST_F(LeaderboardAccess, AChapterCountsOnlyItsOwnEntries)
+{
+    LevelProgressControl* holder = GameObject::Create("LevelProgressControl")->AddComponent<LevelProgressControl>();
+    Platform().Step();
+    LeaderboardScript& script = Make();
+    for (std::size_t i = 6; i < 12; ++i) holder->postcardCompleteStateArray[i] = 2;
+    EXPECT_FALSE(script.TestChapterComplete(1));
+    EXPECT_TRUE(script.TestChapterComplete(2));
+    holder->postcardCompleteStateArray[11] = 1;
+    EXPECT_FALSE(script.TestChapterComplete(2));
+    for (std::size_t i = 144; i < 216; ++i) holder->starsArray[i] = 3;
+    EXPECT_TRUE(script.TestChapter3Starred(3));
+    EXPECT_FALSE(script.TestChapter3Starred(2));
+    EXPECT_FALSE(script.TestChapter3Starred(11));   // past the array
+    EXPECT_FALSE(script.TestChapterComplete(0));
 }
