@@ -62,6 +62,13 @@ void HelpWindowTemplate::Build(GameObject& root)
     body->GetGameObject().AddComponent<RectMask2D>();
     UiBuild::AddImage(*body, nullptr, Color::clear, {.raycast = true});
 
+    // Up and down scrolls; a sideways swipe to the right closes. The clear
+    // area under the column takes the drags over the whole view, however
+    // short the text.
+    RectTransform* swipeArea = UiBuild::Stretched("SwipeArea", *body);
+    UiBuild::AddImage(*swipeArea, nullptr, Color::clear, {.raycast = true});
+    SwipeReceiver* swipe = swipeArea->GetGameObject().AddComponent<SwipeReceiver>();
+
     RectTransform* content = UiBuild::Between("Content", *body, {0.0f, 1.0f}, {1.0f, 1.0f});
     content->SetPivot({0.5f, 1.0f});
     content->SetSizeDelta({});
@@ -80,12 +87,6 @@ void HelpWindowTemplate::Build(GameObject& root)
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
     scroll->SetVertical(true);
-    // Up and down scrolls; a sideways swipe to the right closes. The clear
-    // backdrop takes the drags over the whole column.
-    SwipeReceiver* swipe = content->GetGameObject().AddComponent<SwipeReceiver>();
-    RectTransform* backdrop = UiBuild::Stretched("Backdrop", *content);
-    UiBuild::AddImage(*backdrop, nullptr, Color::clear, {.raycast = true});
-    backdrop->GetGameObject().AddComponent<LayoutElement>()->SetIgnoreLayout(true);
 
     // The paragraph every paragraph copies; it shows nothing itself.
     GameObject* model = Templates::Instantiate(ParagraphName, content);

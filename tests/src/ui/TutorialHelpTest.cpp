@@ -325,3 +325,18 @@ TEST_F(HelpFromSettings, HelpAndSupportOpenTheHelpBuiltOnceWithLinksThatOpenThei
     EXPECT_EQ(again, help);
     EXPECT_EQ(Shown(*again).size(), rows.size());   // built once
 }
+
+TEST_F(HelpFromSettings, ARightSwipeClosesTheHelpAndAnUpwardDragDoesNot)
+{
+    WriteCatalogue(2);
+    Start();
+    HelpWindow* help = OpenHelp(&SettingsWindow::HelpButtonClick);
+    ASSERT_NE(help, nullptr);
+    const Vector2 middle = ScreenCentre(*help->GetRectTransform());
+    Drag(middle, {0.0f, 150.0f});
+    Step(30);
+    EXPECT_TRUE(help->GetGameObject().IsActiveInHierarchy());
+    Drag(middle, {200.0f, 0.0f});
+    Step(30);
+    EXPECT_FALSE(help->GetGameObject().IsActiveInHierarchy());
+}
