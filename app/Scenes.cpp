@@ -22,6 +22,9 @@
 #include "src/core/root/MainManager.h"
 #include "src/core/root/MenuScene.h"
 #include "src/core/root/WorkbookScene.h"
+#include "src/daily/DailyArtTemplate.h"
+#include "src/daily/LeaderboardWindow.h"
+#include "src/daily/LeaderboardWindowTemplate.h"
 #include "src/daily/LevelProgressControl.h"
 #include "src/data/DataManager.h"
 #include "src/data/ServerConnector.h"
@@ -37,7 +40,11 @@
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
 #include "src/services/BackgroundMusic.h"
+#include "src/ui/HelpWindow.h"
+#include "src/ui/HelpWindowTemplate.h"
 #include "src/ui/ShareWindowTemplate.h"
+#include "src/ui/TutorialWindow.h"
+#include "src/ui/TutorialWindowTemplate.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/kit/Theme.h"
 #include "src/ui/kit/panels/ActionSheetTemplate.h"
@@ -106,12 +113,24 @@ void RegisterExportWindows()
     FilterWindowTemplate::Register();
 }
 
+// The windows any scene may open by name: the tutorial (first picture,
+// settings), the help, the daily window and the leaderboard.
+void RegisterSharedWindowTemplates()
+{
+    TutorialWindowTemplate::Register();
+    HelpWindowTemplate::Register();
+    DailyArtTemplate::Register();
+    LeaderboardWindowTemplate::Register();
+}
+
 void BuildFirstScene()
 {
     // One persistent object carries the root and the services that live for the whole run.
     GameObject* root = GameObject::Create("MainManager");
-    PrefabLoader* loader = root->AddComponent<PrefabLoader>();
-    loader->windows = {"settings_window", ShareWindowTemplate::Name, FilterWindowTemplate::Name};
+    root->AddComponent<PrefabLoader>()->windows = {"settings_window",         ShareWindowTemplate::Name,
+                                                   FilterWindowTemplate::Name, TutorialWindow::TemplateName,
+                                                   HelpWindow::TemplateName,   DailyArtTemplate::Name,
+                                                   LeaderboardWindow::TemplateName};
     ServerConnector* connector = root->AddComponent<ServerConnector>();
     DataManager* data = root->AddComponent<DataManager>();
     data->SetServerConnector(connector);
@@ -167,6 +186,7 @@ void BuildLibraryScene()
 
     MainMenuTemplate::Register();
     RegisterExportWindows();
+    RegisterSharedWindowTemplates();
     GameObject* menu = Templates::Instantiate(MainMenuTemplate::Name, &canvasObject->GetTransform());
     PlaceLibraryDebugAids(menu);
 
@@ -182,6 +202,7 @@ void BuildWorkbookScene()
     GameObject::Create("WorkbookScene")->AddComponent<WorkbookScene>();
     // The session first: it makes the screen's models before anything in the scene follows them.
     NewWorkbookManager* session = GameObject::Create("NewWorkbookManager")->AddComponent<NewWorkbookManager>();
+    RegisterSharedWindowTemplates();
     NewWorkbookTemplate::Build(*session, Build2DScene());
     RegisterExportWindows();
 }

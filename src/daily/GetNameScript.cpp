@@ -1,10 +1,23 @@
 #include "src/daily/GetNameScript.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "src/core/PrefsStore.h"
+#include "src/core/navigation/AppRoot.h"
+#include "src/daily/LeaderboardScript.h"
 #include "src/daily/LevelProgressControl.h"
 #include "src/data/DataManager.h"
+#include "src/data/ISavedWorkData.h"
 #include "src/data/ImagesInfo.h"
+#include "src/data/SavedWorksList.h"
+#include "src/services/AudioManager.h"
 #include "src/ui/ImagePreview.h"
 
 #include <array>
@@ -98,6 +111,59 @@ std::vector<char16_t> Utf16Units(std::string_view text)
 std::string RecordOf(const std::string& identity, int stars) { return identity + "-" + std::to_string(stars); }
 
 bool IsMissing(const char* key) { return !PrefsStore::Exists(key) || PrefsStore::GetString(key) == GetNameScript::NoData; }
+
+// "{0:D2}:{1:D2}" of two parts of a span: minutes and seconds, or hours and minutes.
+std::string TwoParts(long long first, long long second)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld:%02lld", first, second);
+    return text;
+}
+
+std::string FormatMoment(Clock::TimePoint moment)
+{
+    const CivilTime t = Clock::ToCivil(moment);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return text;
+}
+
+void Click()
+{
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayClick();
+}
+
+void SetShown(GameObject* parent, const char* child, bool shown)
+{
+    if (!parent) return;
+    if (Transform* found = parent->GetTransform().Find(child)) found->GetGameObject().SetActive(shown);
+}
+
+void ShowWholeTexture(Image* image, std::shared_ptr<Texture2D> texture)
+{
+    if (!image || !texture) return;
+    image->GetGameObject().SetActive(true);
+    const Rect whole{0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    image->SetSprite(Sprite::Create(std::move(texture), whole, {0.5f, 0.5f}));
+}
+
+// Answers one catalogue reply only: the owner may answer again when a fresher copy arrives.
+DataManager::CatalogueHandler Once(DataManager::CatalogueHandler handler)
+{
+    auto answered = std::make_shared<bool>(false);
+    return [answered, handler = std::move(handler)](const ImagesInfo& catalogue) {
+        if (*answered) return;
+        *answered = true;
+        handler(catalogue);
+    };
+}
+
+std::optional<ImageInfo> PictureOfDay(const ImagesInfo& catalogue, const std::string& identity)
+{
+    const int index = GetNameScript::GetIdentifyIndex(identity, static_cast<int>(catalogue.Images().size()));
+    if (index < 0) return std::nullopt;
+    return catalogue.Images()[static_cast<std::size_t>(index)];
+}
 }  // namespace
 
 void GetNameScript::Awake() { s_instance = this; }
@@ -271,4 +337,250 @@ void GetNameScript::GetTodayArt(ImagePreview* image, std::shared_ptr<Material> /
         preview->LoadIcon();
         OnTodayTileBind.Invoke(true);
     });
+}
+
+// --- The daily window ---------------------------------------------------------
+
+Button* GetNameScript::ButtonOf(int dailyOffset) const
+{
+    return dailyOffset == 0 ? todayButton.Get() : dailyOffset == -1 ? yesterdayButton.Get() : ereyesterdayButton.Get();
+}
+
+Image* GetNameScript::IconOf(int dailyOffset) const
+{
+    return dailyOffset == 0    ? puzzleReadyTodayImg.Get()
+           : dailyOffset == -1 ? puzzleReadyYesterdayImg.Get()
+                               : puzzleReadyEreyesterdayImg.Get();
+}
+
+GameObject* GetNameScript::StarsOf(int dailyOffset) const
+{
+    return dailyOffset == 0    ? starsParentToday.Get()
+           : dailyOffset == -1 ? starsParentYesterday.Get()
+                               : starsParentEreyesterday.Get();
+}
+
+Text* GetNameScript::DateNumOf(int dailyOffset) const
+{
+    return dailyOffset == 0    ? dateNumTodayText.Get()
+           : dailyOffset == -1 ? dateNumYesterdayText.Get()
+                               : dateNumEreyesterdayText.Get();
+}
+
+const std::string& GetNameScript::FilenameOf(int dailyOffset) const
+{
+    return dailyOffset == 0 ? todayFilename : dailyOffset == -1 ? yesterdayFilename : ereyesterdayFilename;
+}
+
+int GetNameScript::StarsOfRow(int dailyOffset) const
+{
+    return dailyOffset == 0 ? todayStars : dailyOffset == -1 ? yesterdayStars : ereyesterdayStars;
+}
+
+void GetNameScript::ShowStars(int dailyOffset)
+{
+    const int stars = StarsOfRow(dailyOffset);
+    GameObject* group = StarsOf(dailyOffset);
+    const bool won = stars != NotCompletedStars && stars >= 1;
+    const struct { const char* star; const char* marker; int needs; } places[] = {
+        {"StarL", "StarMarkerL", 1}, {"StarM", "StarMarkerM", 2}, {"StarR", "StarMarkerR", 3}};
+    for (const auto& place : places) {
+        const bool shown = won && stars >= place.needs;
+        SetShown(group, place.star, shown);
+        SetShown(group, place.marker, !shown);
+    }
+}
+
+void GetNameScript::Init()
+{
+    SetIdentities();
+    CheckDailyPrefDataExists();
+    CalcDailyPrefDateDiff();
+
+    todayStars = GetDailyStars(TodayDataKey);
+    yesterdayStars = GetDailyStars(YesterdayDataKey);
+    ereyesterdayStars = GetDailyStars(EreyesterdayDataKey);
+    for (const int offset : {0, -1, -2}) {
+        ShowStars(offset);
+        if (DailyDataExists(FilenameOf(offset))) {
+            SetDailyButtonVerb(PlayVerb, offset);
+            LoadDailyPuzzleIcon(offset, StarsOfRow(offset) == NotCompletedStars);
+        } else {
+            SetDailyButtonVerb(DownloadVerb, offset);
+        }
+        if (Text* day = DateNumOf(offset)) day->SetText(GetDailyDateDayString(offset));
+    }
+
+    if (Text* result = resultText.Get()) result->GetGameObject().SetActive(false);
+    if (GameObject* spinner = dlSpinner.Get()) spinner->SetActive(false);
+    if (GameObject* badge = bestTimeNewImage.Get()) badge->SetActive(false);
+
+    const auto best = static_cast<long long>(TodayPersonalBest());
+    if (Text* text = bestTimeText.Get()) text->SetText(BestTimePrefix + TwoParts((best / 60) % 60, best % 60));
+
+    if (m_countdown.IsRunning()) StopRoutine(m_countdown);
+    m_countdown = StartRoutine(CountdownCoroutine());
+}
+
+Routine GetNameScript::CountdownCoroutine()
+{
+    for (;;) {
+        DailyRolloverCountdown();
+        co_await WaitSeconds(CountdownPeriodSeconds);
+    }
+}
+
+void GetNameScript::DailyRolloverCountdown()
+{
+    const Clock::TimePoint now = PuzzleNow();
+    const Clock::TimePoint midnight = floor<days>(now);
+    const Clock::TimePoint rollover = midnight + days{1};
+    const long long left = duration_cast<seconds>(rollover - now).count();
+    Log::Info("UTC Now today (PST) : " + FormatMoment(now));
+    Log::Info("UTC Rollover midnight 24 hrs early (PST) : " + FormatMoment(midnight));
+    Log::Info("UTC Rollover midnight (PST) : " + FormatMoment(rollover));
+    Log::Info("Time until roll over " + TwoParts(left / 3600, (left / 60) % 60) + ":" + TwoParts(0, left % 60).substr(3));
+    if (Text* text = rolloverTimeText.Get()) text->SetText(CountdownPrefix + TwoParts((left / 3600) % 24, (left / 60) % 60));
+}
+
+void GetNameScript::SetDailyButtonVerb(const std::string& verb, int dailyOffset)
+{
+    Button* button = ButtonOf(dailyOffset);
+    if (!button) return;
+    if (Text* label = button->GetGameObject().GetComponentInChildren<Text>())
+        label->SetText(verb + " " + GetDailyDateString(dailyOffset));
+}
+
+void GetNameScript::PressDownloadorPlay(int dailyOffset)
+{
+    Log::Info("PressDownloadorPlay()");
+    Click();
+    const std::string identity = FilenameOf(dailyOffset);
+    if (DailyDataExists(identity)) {
+        Log::Info("PLAY");
+        if (LevelProgressControl* control = LevelProgressControl::control.Get()) control->dailyDayOffset = dailyOffset;
+        ExecutePuzzle(identity);
+        return;
+    }
+    Log::Info("DOWNLOAD");
+    if (GameObject* spinner = dlSpinner.Get()) spinner->SetActive(true);
+    StartRoutine(DownloadCoroutine(dailyOffset));
+}
+
+Routine GetNameScript::DownloadCoroutine(int dailyOffset)
+{
+    // The catalogue owner may not be up yet right after start-up.
+    while (!DataManager::HasInstance()) co_await WaitFrame();
+    LoadDailyPuzzleIcon(dailyOffset, true);
+}
+
+void GetNameScript::PressShowLeaderboardButton()
+{
+    Click();
+    if (LeaderboardScript* leaderboard = leaderBoardScript.Get()) leaderboard->ShowLeaderboards();
+}
+
+void GetNameScript::ExecutePuzzle(const std::string& identify)
+{
+    if (LevelProgressControl* control = LevelProgressControl::control.Get()) {
+        control->puzzleSrcType = LevelProgressControl::PuzzleSourceType::PUZZLE_DAILY;
+        control->postcardOrigin = SceneManager::ActiveSceneName();
+        control->puzzleBasename = identify;
+    }
+    PrefsStore::SetString(DataFileKey, identify);
+    DataManager::Instance()->GetImages(false, Once([identify](const ImagesInfo& catalogue) {
+        if (const std::optional<ImageInfo> picture = PictureOfDay(catalogue, identify)) OnExecutePuzzle.Invoke(*picture);
+    }));
+}
+
+void GetNameScript::LoadDailyPuzzleIcon(int todayOffset, bool isSilhouette)
+{
+    LoadDailyPuzzleIcon(IconOf(todayOffset), FilenameOf(todayOffset), todayOffset, isSilhouette);
+}
+
+void GetNameScript::LoadDailyPuzzleIcon(Image* image, const std::string& identify, int dailyOffset, bool isSilhouette)
+{
+    if (image) image->SetMaterial(isSilhouette ? grayMaterial : nullptr);
+    Handle<GetNameScript> self = this;
+    Handle<Image> icon = image;
+    DataManager::Instance()->GetImages(false, Once([self, icon, identify, dailyOffset](const ImagesInfo& catalogue) {
+        if (GetNameScript* window = self.Get()) window->OnIconCatalogue(catalogue, icon, identify, dailyOffset);
+    }));
+}
+
+void GetNameScript::OnIconCatalogue(const ImagesInfo& catalogue, Handle<Image> image, std::string identify, int dailyOffset)
+{
+    const std::optional<ImageInfo> picture = PictureOfDay(catalogue, identify);
+    if (!picture) {
+        if (GameObject* spinner = dlSpinner.Get()) spinner->SetActive(false);
+        return;
+    }
+    SavedWorksList* saves = AppRoot::SavedWorks();
+    const std::optional<std::string> saveId = saves ? saves->LastSaveOfImageId(picture->IdText()) : std::nullopt;
+    if (picture->GetIs3D() && saveId) {
+        if (Image* icon = image.Get()) icon->GetGameObject().SetActive(true);
+        StartRoutine(SavedPreviewCoroutine(image, *saveId, true));
+        FinishIcon(dailyOffset, identify);
+        return;
+    }
+    if (picture->GetIs3D()) DataManager::Instance()->GetImageAsset3D(*picture);   // cached for the opening
+    Handle<GetNameScript> self = this;
+    DataManager::Instance()->GetImageAsset(
+        *picture, [self, image, identify, dailyOffset, saveId](bool success, std::shared_ptr<Texture2D> texture) {
+            GetNameScript* window = self.Get();
+            if (!window) return;
+            if (!success || !texture) {
+                // The row keeps its caption; a second tap tries again.
+                Log::Warning("daily: the picture of \"" + identify + "\" could not be fetched; the day stays to download");
+                if (GameObject* spinner = window->dlSpinner.Get()) spinner->SetActive(false);
+                return;
+            }
+            ShowWholeTexture(image.Get(), std::move(texture));
+            if (saveId) window->StartRoutine(window->SavedPreviewCoroutine(image, *saveId, false));
+            window->FinishIcon(dailyOffset, identify);
+        });
+}
+
+void GetNameScript::FinishIcon(int dailyOffset, const std::string& identify)
+{
+    SetDailyButtonVerb(PlayVerb, dailyOffset);
+    if (GameObject* spinner = dlSpinner.Get()) spinner->SetActive(false);
+    SetDailyDataExists(identify);
+    if (dailyOffset == 0) OnTodayIconLoaded.Invoke();
+}
+
+Routine GetNameScript::SavedPreviewCoroutine(Handle<Image> image, std::string saveId, bool is3D)
+{
+    auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32);
+    texture->SetFilterMode(is3D ? FilterMode::Bilinear : FilterMode::Point);
+    SavedWorksList* saves = AppRoot::SavedWorks();
+    const std::shared_ptr<ISavedWorkData> work = saves ? saves->LoadById(saveId) : nullptr;
+    co_await WaitFrame();
+    if (!work) co_return;   // the icon stays as it was
+    if (!texture->LoadImage(work->GetPreview())) co_return;
+    ShowWholeTexture(image.Get(), std::move(texture));
+}
+
+void GetNameScript::PressSignoutButton()
+{
+    Click();
+    if (LeaderboardScript* leaderboard = leaderBoardScript.Get()) leaderboard->LeaderboardLogout();
+    PressCloseButton();
+}
+
+void GetNameScript::PressCloseButton()
+{
+    SetButtonsInteractable(true);
+    Click();
+}
+
+void GetNameScript::SetButtonsInteractable(bool interactable)
+{
+    for (Button* button : {todayButton.Get(), yesterdayButton.Get(), ereyesterdayButton.Get()}) {
+        if (!button) continue;
+        button->SetInteractable(interactable);
+        if (Text* label = button->GetGameObject().GetComponentInChildren<Text>())
+            label->SetColor({1.0f, 1.0f, 1.0f, interactable ? 1.0f : 0.25f});
+    }
+    if (Button* button = leaderboardButton.Get()) button->SetInteractable(interactable);
 }

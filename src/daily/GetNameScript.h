@@ -4,12 +4,23 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
+#include "engine/routine/Routine.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 
+class Button;
+class GameObject;
+class Image;
+class ImageInfo;
 class ImagePreview;
+class ImagesInfo;
+class ISavedWorkData;
+class LeaderboardScript;
 class Material;
+class Text;
+class Texture2D;
 
 // The daily puzzle's clock, day records and picture choice, and the logic of
 // the daily window. The puzzle clock is UTC minus 8 hours with no daylight
@@ -18,6 +29,11 @@ class Material;
 // holds the stars won (0 to 3, 99 when not completed). The three records of
 // today, yesterday and the day before live in the stored settings and roll
 // over by the number of days between the stored today and the real one.
+//
+// As the daily window's logic it lists the three days with their pictures,
+// stars and dates, one button per day that fetches the day's picture first and
+// plays it from then on, today's best time, the time left to the next puzzle
+// and the leaderboard button.
 class GetNameScript : public Component {
 public:
     static constexpr const char* TodayDataKey = "dailytodaydata";
@@ -33,6 +49,36 @@ public:
     // The window's logic of the daily window last created; null when there is none.
     static GetNameScript* Instance() { return s_instance.Get(); }
 
+    static constexpr const char* PlayVerb = "Play";
+    static constexpr const char* DownloadVerb = "Download";
+    static constexpr const char* BestTimePrefix = "Today's Personal Best Time is ";
+    static constexpr const char* CountdownPrefix = "New Daily Puzzle in ";
+    static constexpr float CountdownPeriodSeconds = 60.0f;
+
+    // The window's parts, set by its template. Each row's button has its
+    // label as a child; each star group holds "StarL", "StarM", "StarR" (won)
+    // and "StarMarkerL", "StarMarkerM", "StarMarkerR" (empty places).
+    Handle<Button> todayButton;
+    Handle<Button> yesterdayButton;
+    Handle<Button> ereyesterdayButton;
+    Handle<Image> puzzleReadyTodayImg;
+    Handle<Image> puzzleReadyYesterdayImg;
+    Handle<Image> puzzleReadyEreyesterdayImg;
+    Handle<GameObject> starsParentToday;
+    Handle<GameObject> starsParentYesterday;
+    Handle<GameObject> starsParentEreyesterday;
+    Handle<Text> dateNumTodayText;
+    Handle<Text> dateNumYesterdayText;
+    Handle<Text> dateNumEreyesterdayText;
+    Handle<Button> leaderboardButton;
+    Handle<LeaderboardScript> leaderBoardScript;
+    std::shared_ptr<Material> grayMaterial;
+    Handle<GameObject> dlSpinner;
+    Handle<Text> rolloverTimeText;
+    Handle<Text> bestTimeText;
+    Handle<GameObject> bestTimeNewImage;
+    Handle<Text> resultText;
+
     // The identities of offsets 0, -1 and -2, and the stars of their records.
     std::string todayFilename;
     std::string yesterdayFilename;
@@ -40,6 +86,24 @@ public:
     int todayStars = NotCompletedStars;
     int yesterdayStars = NotCompletedStars;
     int ereyesterdayStars = NotCompletedStars;
+
+    // Fills the window: records made and rolled over, stars, buttons, icons,
+    // today's best time, and the countdown, now and every minute after.
+    void Init();
+    // A day button: plays the day once its picture has been fetched, else fetches it.
+    void PressDownloadorPlay(int dailyOffset);
+    void PressShowLeaderboardButton();
+    // Opens the day's picture through the library as the daily puzzle.
+    void ExecutePuzzle(const std::string& identify);
+    // The row's icon, as a silhouette or not; once shown the row plays.
+    void LoadDailyPuzzleIcon(int todayOffset, bool isSilhouette);
+    void LoadDailyPuzzleIcon(Image* image, const std::string& identify, int dailyOffset, bool isSilhouette);
+    // The row's caption: the verb and the day's date ("Play Jan 05").
+    void SetDailyButtonVerb(const std::string& verb, int dailyOffset);
+    void DailyRolloverCountdown();
+    void PressSignoutButton();
+    void PressCloseButton();
+    void SetButtonsInteractable(bool interactable);
 
     // Works out the three identities from the puzzle clock as it reads now.
     void SetIdentities();
@@ -95,10 +159,29 @@ public:
     // before the tile is filled, true to bind it once the tile shows today's
     // picture. Raised inside the call; with no library listening nothing binds.
     static inline Event<bool> OnTodayTileBind;
+    // The day's picture to open as the daily puzzle; the library listens and
+    // opens it (with nothing listening, nothing opens).
+    static inline Event<const ImageInfo&> OnExecutePuzzle;
+    // Today's picture has been fetched: the main menu refreshes its today tile.
+    static inline Event<> OnTodayIconLoaded;
 
 protected:
     void Awake() override;
 
 private:
+    Button* ButtonOf(int dailyOffset) const;
+    Image* IconOf(int dailyOffset) const;
+    GameObject* StarsOf(int dailyOffset) const;
+    Text* DateNumOf(int dailyOffset) const;
+    const std::string& FilenameOf(int dailyOffset) const;
+    int StarsOfRow(int dailyOffset) const;
+    void ShowStars(int dailyOffset);
+    void FinishIcon(int dailyOffset, const std::string& identify);
+    void OnIconCatalogue(const ImagesInfo& catalogue, Handle<Image> image, std::string identify, int dailyOffset);
+    Routine DownloadCoroutine(int dailyOffset);
+    Routine CountdownCoroutine();
+    Routine SavedPreviewCoroutine(Handle<Image> image, std::string saveId, bool is3D);
+
+    RoutineHandle m_countdown;
     static inline Handle<GetNameScript> s_instance;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/AppData.h"
+#include "src/daily/DailyGame.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/game2d/CameraManager.h"
 #include "src/game2d/ColorsPanel.h"
@@ -140,7 +141,8 @@ void NewWorkbook::Init(const std::vector<Color>& colors)
         NewWorkbook* window = self.Get();
         if (!window) return;
         window->StartPlate();
-        // DailyGame.Complete closes the daily puzzle here once the daily overlay exists.
+        if (DailyGame::IsDailyArt())
+            if (DailyGame* daily = DailyGame::Instance()) daily->Complete();
     });
 }
 

@@ -23,6 +23,7 @@
 #include "src/services/DialogToolWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/ui/ShareWindow.h"
+#include "src/ui/TutorialWindow.h"
 #include "src/ui/WindowManager.h"
 
 #include <chrono>
@@ -135,10 +136,8 @@ Routine NewWorkbookManager::LoadCoroutine()
     while (Time::UnscaledDeltaTime() > LongFrameSeconds) co_await WaitFrame();
 
     if (!AppData::GetTutorialCompleted())
-        if (WindowManager* windows = WindowManager::Instance()) {
-            windows->OpenTutorial();
-            // TutorialWindow.Init ("picture", "2D") prepares the tutorial here once the tutorial window exists.
-        }
+        if (WindowManager* windows = WindowManager::Instance())
+            if (TutorialWindow* tutorial = windows->OpenTutorial()) tutorial->Init("picture", "2D");
 
     m_startSession = Clock::LocalNow();
     m_sessionStarted = true;

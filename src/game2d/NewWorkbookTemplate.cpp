@@ -19,6 +19,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "src/daily/DailyGameTemplate.h"
 #include "src/game2d/BombButton.h"
 #include "src/game2d/BrushTypeSwitcher.h"
 #include "src/game2d/BulbButton.h"
@@ -403,17 +404,8 @@ PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canva
     view->GetGameObject().AddComponent<RectMask2D>();
     // The pages and the tools page hang from their parent's top-left corner.
     const Placement page{.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f}, .size = {canvasWidth, designHeight}};
-    RectTransform* pages = UiBuild::Placed("Pages", *view, page);
-    auto* row = pages->GetGameObject().AddComponent<HorizontalLayoutGroup>();
-    row->SetChildAlignment(TextAnchor::UpperLeft);
-    row->SetChildControlWidth(false);
-    row->SetChildControlHeight(false);
-    row->SetChildForceExpandWidth(false);
-    row->SetChildForceExpandHeight(false);
-    auto* scroll = view->GetGameObject().AddComponent<PositScrollRect>();
-    scroll->SetContent(pages);
-    scroll->SetHorizontal(true);
-    scroll->SetVertical(false);
+    PositScrollRect* scroll = UiBuild::AddPagingView(*view, page);
+    RectTransform* pages = scroll->GetContent();
 
     RectTransform* toolsPage = UiBuild::Placed("ToolsPage", *pages, page);
     RectTransform* inner = RectTransform::Create("Inner", toolsPage);
@@ -595,6 +587,8 @@ NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene
     UiBuild::AddImage(*block, nullptr, Theme::Background, {.raycast = true});
 
     const PlateBuild plate = BuildCompletionPlate(*windowRect);
+    // Over the plate, so a daily picture's stars show on it.
+    DailyGameTemplate::Build(*windowRect, NewWorkbookTemplate::TopBarUnits + 30.0f);
     const Handle<NewWorkbook> owner(window);
     if (Transform* ok = plate.plane->GetTransform().Find("Card/OkButton"))
         ok->GetGameObject().GetComponent<Button>()->onClick.Subscribe([owner] {

@@ -13,6 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "src/core/AppData.h"
 #include "src/core/SystemExtends.h"
+#include "src/daily/DailyGame.h"
 #include "src/data/History.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/game2d/CameraManager.h"
@@ -196,7 +197,7 @@ Routine NumberColoring::DeferredEnableCoroutine()
     if (!result || !PictureTexture()) co_return;
     RecountColours(result->GetPixels32());
     if (!m_colors.empty()) CheckColorLeft(m_colors.front(), false);
-    // The daily overlay takes GetColorsNumber() here once the daily puzzle exists.
+    if (DailyGame::IsDailyArt()) DailyGame::UpdateGUI(GetColorsNumber());
 }
 
 int NumberColoring::CheckColor(Color color, std::span<const Color32> resPixels, std::span<const Color32> rightPixels,
@@ -385,7 +386,7 @@ void NumberColoring::SetPixelColor(Vector2 pixelPos, Color color)
 
     if (!right) {
         VibroWrapper::PlayVibroWrong();
-        // The daily puzzle counts this error (DailyGame) once it exists.
+        DailyGame::IncresetError();
         return;
     }
     VibroWrapper::PlayVibroRight();

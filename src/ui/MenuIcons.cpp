@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <vector>
 
 namespace {
 constexpr int IconTexels = 128;
@@ -23,6 +24,23 @@ using Sdf::Disc;
 using Sdf::Outline;
 using Sdf::Segment;
 using Sdf::Union;
+
+// A five-pointed star, point up: five point triangles over the pentagon between them.
+float Star(Vector2 p)
+{
+    constexpr float Outer = 0.95f;
+    constexpr float Inner = 0.40f;
+    constexpr float Step = std::numbers::pi_v<float> / 5.0f;
+    auto corner = [](int i, float radius) {
+        const float angle = std::numbers::pi_v<float> / 2.0f + Step * static_cast<float>(i);
+        return Vector2{std::cos(angle) * radius, std::sin(angle) * radius - 0.05f};
+    };
+    std::vector<Vector2> pentagon;
+    for (int i = 1; i < 10; i += 2) pentagon.push_back(corner(i, Inner));
+    float d = Sdf::Polygon(p, pentagon, 0.0f);
+    for (int i = 0; i < 10; i += 2) d = Union(d, Sdf::Polygon(p, {corner(i - 1, Inner), corner(i, Outer), corner(i + 1, Inner)}, 0.02f));
+    return d;
+}
 
 float Heart(Vector2 p)
 {
@@ -71,6 +89,18 @@ Field FieldOf(MenuIcons::Icon icon)
         return [](Vector2 p) {
             return Union(Segment(p, {-0.50f, 0.02f}, {-0.14f, -0.36f}, 0.13f),
                          Segment(p, {-0.14f, -0.36f}, {0.54f, 0.40f}, 0.13f));
+        };
+    case MenuIcons::Icon::Star:
+        return Star;
+    case MenuIcons::Icon::StarOutline:
+        return [](Vector2 p) { return Outline(Star(p), 0.07f); };
+    case MenuIcons::Icon::Trophy:
+        return [](Vector2 p) {
+            float d = Box(p, {0.0f, 0.36f}, {0.46f, 0.40f}, 0.22f);
+            d = Union(d, Outline(Disc(p, {-0.52f, 0.40f}, 0.22f), 0.06f));
+            d = Union(d, Outline(Disc(p, {0.52f, 0.40f}, 0.22f), 0.06f));
+            d = Union(d, Box(p, {0.0f, -0.26f}, {0.09f, 0.26f}, 0.03f));
+            return Union(d, Box(p, {0.0f, -0.66f}, {0.40f, 0.12f}, 0.06f));
         };
     case MenuIcons::Icon::Chevron:
         return [](Vector2 p) {

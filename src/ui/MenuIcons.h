@@ -10,7 +10,7 @@ class Sprite;
 // transparent texels.
 class MenuIcons {
 public:
-    enum class Icon { Library, MyWorks, Photos, Settings, Check, Chevron, Calendar, Gallery, Save, Share, Facebook, Instagram, Close, Back };
+    enum class Icon { Library, MyWorks, Photos, Settings, Check, Chevron, Calendar, Gallery, Save, Share, Facebook, Instagram, Close, Back, Star, StarOutline, Trophy };
 
     // Drawn the first time an icon is asked for in a colour, shared afterwards.
     static std::shared_ptr<Sprite> IconSprite(Icon icon, Color color);

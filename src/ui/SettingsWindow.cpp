@@ -12,7 +12,9 @@
 #include "src/services/OruPluginWrapper.h"
 #include "src/services/RateUsTool.h"
 #include "src/services/ShareWrapper.h"
+#include "src/ui/HelpWindow.h"
 #include "src/ui/Switcher.h"
+#include "src/ui/TutorialWindow.h"
 #include "src/ui/WindowManager.h"
 
 namespace {
@@ -112,15 +114,15 @@ void SettingsWindow::LoupeClick()
 
 void SettingsWindow::TutorialButtonClick()
 {
-    if (WindowManager* windows = WindowManager::Instance()) windows->OpenTutorial();
-    // TutorialWindow.Init("settings", "2D") sets the tutorial up here once the tutorial window exists.
+    if (WindowManager* windows = WindowManager::Instance())
+        if (TutorialWindow* tutorial = windows->OpenTutorial()) tutorial->Init("settings", "2D");
     Click();
 }
 
 void SettingsWindow::Tutorial3DButtonClick()
 {
-    if (WindowManager* windows = WindowManager::Instance()) windows->OpenTutorial3D();
-    // TutorialWindow.Init("settings", "3D") sets the tutorial up here once the tutorial window exists.
+    if (WindowManager* windows = WindowManager::Instance())
+        if (TutorialWindow* tutorial = windows->OpenTutorial3D()) tutorial->Init("settings", "3D");
     Click();
 }
 
@@ -131,9 +133,24 @@ void SettingsWindow::RateUsButtonClick()
     Click();
 }
 
-void SettingsWindow::HelpButtonClick() { Click(); }
+void SettingsWindow::HelpButtonClick()
+{
+    OpenHelp();
+    Click();
+}
 
-void SettingsWindow::SupportButtonClick() { Click(); }
+// The help ends with the support and legal addresses, so support opens it too.
+void SettingsWindow::SupportButtonClick()
+{
+    OpenHelp();
+    Click();
+}
+
+void SettingsWindow::OpenHelp()
+{
+    if (WindowManager* windows = WindowManager::Instance())
+        if (HelpWindow* help = windows->OpenHelpWindow()) help->Init();
+}
 
 void SettingsWindow::ShareAppButtonClick() { ShareWrapper::ShareApp(); }
 

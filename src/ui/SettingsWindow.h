@@ -66,6 +66,7 @@ protected:
     void OnEnable() override;
 
 private:
+    void OpenHelp();
     Handle<GameObject> m_vibroRightPart;
     Handle<GameObject> m_vibroWrongPart;
     Handle<Switcher> m_vibroRightSwitcher;

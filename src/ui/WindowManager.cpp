@@ -12,8 +12,10 @@
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/ui/DailyArtWindow.h"
+#include "src/ui/HelpWindow.h"
 #include "src/ui/SettingsWindow.h"
 #include "src/ui/ShareWindow.h"
+#include "src/ui/TutorialWindow.h"
 #include "src/ui/kit/Popup.h"
 
 #include <algorithm>
@@ -22,7 +24,6 @@
 namespace {
 constexpr const char* WorkbookChild = "workbook";
 constexpr const char* DailyArtTemplate = "daily_art";
-constexpr const char* TutorialTemplate = "tutorial_window_3d";
 constexpr const char* ShareTemplate = "share_window";
 constexpr const char* SettingsTemplate = "settings_window";
 constexpr const char* HelpTemplate = "help_window";
@@ -31,7 +32,8 @@ constexpr const char* CreationTemplate = "creation_window";
 void WarnNotBuilt(const char* windowClass, const std::string& source)
 {
     // Windows the game has now open as themselves.
-    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow", "ShareWindow", "FilterWindow"})
+    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow", "ShareWindow", "FilterWindow",
+                              "TutorialWindow", "HelpWindow", "LeaderboardWindow"})
         if (std::string_view(windowClass) == built) return;
     Log::Warning(std::string("ui: ") + windowClass + " is not part of the game yet; \"" + source +
                  "\" opens as a plain window and its caller gets none");
@@ -170,14 +172,12 @@ DailyArtWindow* WindowManager::OpenDailyArtWindow()
 
 TutorialWindow* WindowManager::OpenTutorial()
 {
-    OpenFromTemplate(TutorialTemplate, m_tutorialWindow, "TutorialWindow");
-    return nullptr;
+    return dynamic_cast<TutorialWindow*>(OpenFromTemplate(TutorialWindow::TemplateName, m_tutorialWindow, "TutorialWindow"));
 }
 
 TutorialWindow* WindowManager::OpenTutorial3D()
 {
-    OpenFromTemplate(TutorialTemplate, m_tutorialWindow3D, "TutorialWindow");
-    return nullptr;
+    return dynamic_cast<TutorialWindow*>(OpenFromTemplate(TutorialWindow::TemplateName, m_tutorialWindow3D, "TutorialWindow"));
 }
 
 ShareWindow* WindowManager::OpenShareWindow()
@@ -198,9 +198,10 @@ SettingsWindow* WindowManager::OpenSettingsWindow()
 
 HelpWindow* WindowManager::OpenHelpWindow()
 {
-    if (OpenFromTemplate(HelpTemplate, m_helpWindow, "HelpWindow"))
+    BaseWindow* window = OpenFromTemplate(HelpTemplate, m_helpWindow, "HelpWindow");
+    if (window)
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->HelpWindowOpened();
-    return nullptr;
+    return dynamic_cast<HelpWindow*>(window);
 }
 
 CreationWindow* WindowManager::OpenCreationWindow()

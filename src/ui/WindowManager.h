@@ -13,6 +13,7 @@ class CreationWindow;
 class DailyArtWindow;
 class FilterWindow;
 class HelpWindow;
+class LeaderboardWindow;
 class MainMenu;
 class NewWorkbook;
 class NewWorkbook3D;
@@ -32,8 +33,9 @@ class TutorialWindow;
 //
 // The opener of a window on a floor above ui/ is defined in that window's own
 // .cpp (OpenMainMenu and GetMainMenu in MainMenu.cpp, OpenWorkbook in
-// NewWorkbook.cpp, OpenFilterWindow in FilterWindow.cpp): this file names those classes only to declare what the
-// openers answer, and whoever uses an answer includes the window's header.
+// NewWorkbook.cpp, OpenFilterWindow in FilterWindow.cpp, OpenLeaderboardWindow
+// in LeaderboardWindow.cpp): this file names those classes only to declare
+// what the openers answer, and whoever uses an answer includes the window's header.
 class WindowManager : public Component {
 public:
     // The manager of the current scene; null when there is none.
@@ -56,6 +58,7 @@ public:
     SettingsWindow* OpenSettingsWindow();
     HelpWindow* OpenHelpWindow();
     CreationWindow* OpenCreationWindow();
+    LeaderboardWindow* OpenLeaderboardWindow();
 
     // Set by the 3D game scene while it is loaded: false hides the model, true
     // shows it again. The share window hides it while it is open over it.
@@ -104,6 +107,7 @@ private:
     Handle<BaseWindow> m_tutorialWindow;
     Handle<BaseWindow> m_tutorialWindow3D;
     Handle<BaseWindow> m_filterWindow;
+    Handle<BaseWindow> m_leaderboardWindow;
 
     static inline Handle<WindowManager> s_instance;
 };

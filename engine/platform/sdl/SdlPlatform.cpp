@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/device/DesktopGallery.h"
+#include "engine/device/DesktopLocalNotifications.h"
 #include "engine/device/DesktopScreenInfo.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
@@ -253,6 +254,9 @@ bool SdlPlatform::Step()
         // Minimised, the game sleeps in its pause as a phone app in the
         // background does: no frames and no drawing until something happens.
         SDL_WaitEventTimeout(nullptr, MinimizedWaitMilliseconds);
+        // Reminders still come due meanwhile, as they would for a phone app in the background.
+        if (auto* notifications = dynamic_cast<DesktopLocalNotifications*>(&Device::LocalNotifications()))
+            notifications->ShowDue();
         m_hasLastFrame = false;
         return true;
     }

@@ -24,6 +24,7 @@
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AppDataServiceFacts.h"
 #include "src/services/DialogToolWrapper.h"
+#include "src/services/LocalNotificationWrapper.h"
 #include "src/services/OruPluginWrapper.h"
 #include "src/services/ShareWrapper.h"
 #include "src/ui/WindowManager.h"
@@ -67,7 +68,7 @@ Routine MainManager::InitializeCoroutine()
 
     // Step 1: the stored state, before anything reads a default it writes.
     AppData::Init();
-    // LocalNotificationWrapper cancels the scheduled reminders here once it exists.
+    LocalNotificationWrapper::Instance()->CancelAll();
     co_await WaitFrame();
 
     // Step 2: catalogue owner, saved works, localisation, advertising facade.

@@ -1,10 +1,13 @@
 #include "src/ui/kit/UiBuild.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "src/ui/kit/PositScrollRect.h"
 
 #include <utility>
 
@@ -84,4 +87,28 @@ Text* UiBuild::AddLabel(RectTransform& rect, const std::string& text, const Labe
     label->SetFontStyle(style.fontStyle);
     label->SetRaycastTarget(false);
     return label;
+}
+
+Button* UiBuild::AddClick(RectTransform& rect, Graphic* face, std::function<void()> onClick)
+{
+    Button* button = rect.GetGameObject().AddComponent<Button>();
+    button->SetTargetGraphic(face);
+    button->onClick.Subscribe(std::move(onClick));
+    return button;
+}
+
+PositScrollRect* UiBuild::AddPagingView(RectTransform& view, const Placement& pages)
+{
+    RectTransform* content = Placed("Pages", view, pages);
+    auto* row = content->GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    row->SetChildAlignment(TextAnchor::UpperLeft);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    auto* scroll = view.GetGameObject().AddComponent<PositScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetHorizontal(true);
+    scroll->SetVertical(false);
+    return scroll;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,10 @@
 #include "src/ui/kit/Theme.h"
 #include "src/ui/kit/ThemeSprites.h"
 
+class Button;
+class Graphic;
 class Image;
+class PositScrollRect;
 class RectTransform;
 class Sprite;
 class Text;
@@ -59,6 +63,12 @@ Image* AddPill(RectTransform& rect, Color color, float heightUnits, ImageOptions
 Image* AddCircle(RectTransform& rect, Color color, ImageOptions options = {});
 // A picture kept at its own proportions that takes no touches.
 Image* AddIcon(RectTransform& rect, std::shared_ptr<Sprite> sprite, Color color = Color::white);
+// A button on the rectangle whose face takes the touches; onClick runs on
+// every click. The handler should hold handles, not pointers, of what it uses.
+Button* AddClick(RectTransform& rect, Graphic* face, std::function<void()> onClick);
 // A label filling the rectangle that takes no touches.
 Text* AddLabel(RectTransform& rect, const std::string& text, const LabelStyle& style);
+// Pages swiped sideways in the view: a "Pages" row placed in it, laid out from
+// its top-left corner, as the content of a horizontal paging view on the view.
+PositScrollRect* AddPagingView(RectTransform& view, const Placement& pages);
 }  // namespace UiBuild

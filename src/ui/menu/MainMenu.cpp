@@ -70,6 +70,11 @@ std::string MainMenu::MinutesAndSeconds(float seconds)
 void MainMenu::Awake()
 {
     s_instance = this;
+    // The daily window has fetched today's picture: the today tile shows it now.
+    Handle<MainMenu> menu = this;
+    m_todayIconToken = GetNameScript::OnTodayIconLoaded.Subscribe([menu] {
+        if (MainMenu* live = menu.Get()) live->RefreshTodayArt();
+    });
     auto subscribe = [this](BaseWindow* tab, Handle<LibraryTabButton> button) {
         if (!tab) return;
         Handle<MainMenu> self = this;
@@ -259,8 +264,9 @@ void MainMenu::RefreshTodayArt()
 void MainMenu::OpenDailyArt()
 {
     Click();
-    if (WindowManager* windows = WindowManager::Instance()) windows->OpenDailyArtWindow();
-    // GetNameScript.Init fills the daily window here once the daily window exists.
+    WindowManager* windows = WindowManager::Instance();
+    if (!windows || !windows->OpenDailyArtWindow()) return;
+    if (GetNameScript* daily = GetNameScript::Instance()) daily->Init();
 }
 
 Routine MainMenu::CountdownCoroutine()
@@ -282,6 +288,8 @@ Routine MainMenu::CountdownCoroutine()
         co_await WaitSeconds(CountdownPeriodSeconds);
     }
 }
+
+void MainMenu::OnDestroy() { GetNameScript::OnTodayIconLoaded.Unsubscribe(m_todayIconToken); }
 
 void MainMenu::DailyRolloverCountdown()
 {

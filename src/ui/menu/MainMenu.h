@@ -103,6 +103,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
 
@@ -146,6 +147,7 @@ private:
     RoutineHandle m_pendingRoutine;
     RoutineHandle m_countdown;
     std::string m_dayIdentity;   // the puzzle day the today tile was filled for
+    int m_todayIconToken = 0;
 
     static inline Handle<MainMenu> s_instance;
 };

@@ -9,6 +9,7 @@
 #include "src/core/MainMenuPage.h"
 #include "src/core/PrefsStore.h"
 #include "src/core/navigation/AppRoot.h"
+#include "src/daily/DailyGame.h"
 #include "src/daily/GetNameScript.h"
 #include "src/daily/LevelProgressControl.h"
 #include "src/data/DataManager.h"
@@ -56,6 +57,7 @@ void NewLibraryWindow::Awake()
 {
     s_instance = this;
     m_todayTileToken = GetNameScript::OnTodayTileBind.Subscribe([](bool hasClick) { UpdateDailyClick(hasClick); });
+    m_executePuzzleToken = GetNameScript::OnExecutePuzzle.Subscribe([](const ImageInfo& picture) { ExecutePuzzle(picture); });
     if (DataManager::HasInstance()) {
         Handle<NewLibraryWindow> self = this;
         m_internetToken = DataManager::Instance()->OnInternetAppeared.Subscribe([self] {
@@ -69,6 +71,7 @@ void NewLibraryWindow::Awake()
 void NewLibraryWindow::OnDestroy()
 {
     GetNameScript::OnTodayTileBind.Unsubscribe(m_todayTileToken);
+    GetNameScript::OnExecutePuzzle.Unsubscribe(m_executePuzzleToken);
     if (m_subscribedToInternet && DataManager::HasInstance())
         DataManager::Instance()->OnInternetAppeared.Unsubscribe(m_internetToken);
 }
@@ -266,14 +269,14 @@ void NewLibraryWindow::ExecutePuzzle(const ImageInfo& imageInfo)
 {
     NewLibraryWindow* library = instance();
     if (!library) return;
-    // DailyGame.ResetState(true) marks the opening as the daily puzzle here once the daily overlay exists.
+    DailyGame::ResetState(true);
     ReportImageSelected(imageInfo);
     library->DrawAction(imageInfo, nullptr);
 }
 
 void NewLibraryWindow::OpenImage(const ImageInfo& imageInfo, ImagePreview* tile)
 {
-    // DailyGame.ResetState(false) ends any daily mode here once the daily overlay exists.
+    DailyGame::ResetState(false);
     ReportImageSelected(imageInfo);
     DrawAction(imageInfo, tile);
 }
@@ -297,7 +300,7 @@ void NewLibraryWindow::DrawAction(const ImageInfo& imageInfo, ImagePreview* tile
         saveId.reset();
     }
     if (tile) {
-        // DailyGame.ResetState(tile->TodayArt()) sets the daily mode here once the daily overlay exists.
+        DailyGame::ResetState(tile->TodayArt());
         if (tile->TodayArt()) RecordDailyStart(*tile);
     }
     if (!saveId) {

@@ -112,6 +112,7 @@ private:
     int m_internetToken = 0;
     bool m_subscribedToInternet = false;
     int m_todayTileToken = 0;
+    int m_executePuzzleToken = 0;
 
     static inline Handle<NewLibraryWindow> s_instance;
 };

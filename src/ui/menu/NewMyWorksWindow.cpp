@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "src/core/MainMenuPage.h"
 #include "src/core/navigation/AppRoot.h"
+#include "src/daily/DailyGame.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/services/ActionSheetWrapper.h"
@@ -184,7 +185,7 @@ void NewMyWorksWindow::PlaceRow(GroupOfMyWorks& row, int r)
 
 void NewMyWorksWindow::OnRowImageClick(const std::string& saveId, MyWorkPreview* tile, GroupOfMyWorks* row)
 {
-    // DailyGame.ResetState(false) ends any daily mode here once the daily overlay exists.
+    DailyGame::ResetState(false);
     // The catalogue row the tap came from, whichever pool slot shows it.
     if (row) m_currentGroupIndex = row->Index();
     SavedWorksList* saves = AppRoot::SavedWorks();

@@ -1,0 +1,13 @@
+#pragma once
+
+class GameObject;
+
+// "tutorial_window_3d": five pages swiped sideways, each with its title and
+// a small demonstration (the palette, cells tapped one by one, a brush stroke
+// under the loupe, the grey layer fading as the picture is zoomed, a model),
+// a dot per page, the close button and, on the last page, the start button.
+class TutorialWindowTemplate {
+public:
+    static void Register();
+    static void Build(GameObject& root);
+};
