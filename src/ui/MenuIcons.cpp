@@ -95,6 +95,21 @@ Field FieldOf(MenuIcons::Icon icon)
             d = Union(d, Union(hills, Segment(p, {0.20f, -0.34f}, {0.62f, -0.04f}, 0.08f)));
             return Union(d, Disc(p, {0.36f, 0.34f}, 0.14f));
         };
+    case MenuIcons::Icon::Plus:
+        return [](Vector2 p) { return Union(Segment(p, {-0.62f, 0.0f}, {0.62f, 0.0f}, 0.11f), Segment(p, {0.0f, -0.62f}, {0.0f, 0.62f}, 0.11f)); };
+    case MenuIcons::Icon::Close:
+        return [](Vector2 p) {
+            return Union(Segment(p, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.11f), Segment(p, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.11f));
+        };
+    case MenuIcons::Icon::SwitchCamera:
+        return [](Vector2 p) {
+            // Two arrows chasing each other round a circle.
+            const float ring = Outline(Disc(p, {}, 0.58f), 0.08f);
+            const float gaps = Union(Box(p, {0.0f, 0.58f}, {0.16f, 0.2f}, 0.0f), Box(p, {0.0f, -0.58f}, {0.16f, 0.2f}, 0.0f));
+            float d = Cut(ring, gaps);
+            d = Union(d, Sdf::Polygon(p, {{0.16f, 0.84f}, {0.16f, 0.32f}, {0.46f, 0.58f}}, 0.02f));
+            return Union(d, Sdf::Polygon(p, {{-0.16f, -0.84f}, {-0.16f, -0.32f}, {-0.46f, -0.58f}}, 0.02f));
+        };
     }
     return [](Vector2) { return 1.0f; };
 }

@@ -9,7 +9,7 @@ class Sprite;
 // states), drawn in code in one colour on transparent texels.
 class MenuIcons {
 public:
-    enum class Icon { Library, MyWorks, Photos, Settings, Check, Chevron, Calendar, Gallery };
+    enum class Icon { Library, MyWorks, Photos, Settings, Check, Chevron, Calendar, Gallery, Plus, Close, SwitchCamera };
 
     // Drawn the first time an icon is asked for in a colour, shared afterwards.
     static std::shared_ptr<Sprite> IconSprite(Icon icon, Color color);

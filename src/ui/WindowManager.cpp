@@ -26,12 +26,11 @@ constexpr const char* FilterTemplate = "filter_window";
 constexpr const char* ShareTemplate = "share_window";
 constexpr const char* SettingsTemplate = "settings_window";
 constexpr const char* HelpTemplate = "help_window";
-constexpr const char* CreationTemplate = "creation_window";
 
 void WarnNotBuilt(const char* windowClass, const std::string& source)
 {
     // Windows the game has now open as themselves.
-    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow"})
+    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow", "CreationWindow"})
         if (std::string_view(windowClass) == built) return;
     Log::Warning(std::string("ui: ") + windowClass + " is not part of the game yet; \"" + source +
                  "\" opens as a plain window and its caller gets none");
@@ -197,12 +196,6 @@ HelpWindow* WindowManager::OpenHelpWindow()
 {
     if (OpenFromTemplate(HelpTemplate, m_helpWindow, "HelpWindow"))
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->HelpWindowOpened();
-    return nullptr;
-}
-
-CreationWindow* WindowManager::OpenCreationWindow()
-{
-    OpenFromTemplate(CreationTemplate, m_creationWindow, "CreationWindow");
     return nullptr;
 }
 

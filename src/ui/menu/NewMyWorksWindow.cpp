@@ -14,9 +14,9 @@
 #include "src/ui/BigPreview.h"
 #include "src/ui/GroupOfMyWorks.h"
 #include "src/ui/MyWorkPreview.h"
+#include "src/ui/RowPool.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/menu/MainMenu.h"
-#include "src/ui/menu/RowPool.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "src/ui/BaseWindow.h"
-#include "src/ui/menu/GridParts.h"
+#include "src/ui/GridParts.h"
 
 class BigPreview;
 class GameObject;

@@ -14,9 +14,10 @@
 
 class ScrollRect;
 
-// The recycled rows of the library and my-works grids: a pool made once from
-// a row template, sized to the grid, and handed out by the catalogue row each
-// one shows. Row is GroupOfPreviews or GroupOfMyWorks.
+// The recycled rows of the library, my-works and photos grids: a pool made
+// once from a row template, sized to the grid, and handed out by the
+// catalogue row each one shows. Row is GroupOfPreviews, GroupOfMyWorks or
+// GroupOfMyPhotos.
 class RowPool {
 public:
     // Fills an empty pool with `rows` rows made from the template under
