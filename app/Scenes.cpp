@@ -24,6 +24,7 @@
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NewWorkbookTemplate.h"
 #include "src/game2d/Scene2D.h"
+#include "src/photo/windows/CreationWindowTemplate.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
@@ -46,11 +47,20 @@ std::string ReadLocalizationDocument()
     return {};
 }
 
+// The photo page window, opened from the photos tab.
+void AddPhotoPageWindows(PrefabLoader& loader)
+{
+    CreationWindowTemplate::Register();
+    loader.windows.push_back(CreationWindowTemplate::Name);
+}
+
 void BuildFirstScene()
 {
     // One persistent object carries the root and the services that live for the whole run.
     GameObject* root = GameObject::Create("MainManager");
-    root->AddComponent<PrefabLoader>()->windows.push_back("settings_window");
+    PrefabLoader* loader = root->AddComponent<PrefabLoader>();
+    loader->windows.push_back("settings_window");
+    AddPhotoPageWindows(*loader);
     ServerConnector* connector = root->AddComponent<ServerConnector>();
     DataManager* data = root->AddComponent<DataManager>();
     data->SetServerConnector(connector);

@@ -372,6 +372,18 @@ bool CreationWindow::Close()
     return BaseWindow::Close();
 }
 
+void CreationWindow::LeaveForGood()
+{
+    if (GalleryListPanel* list = m_galleryList.Get(); list && list->IsShown()) {
+        list->Hide();
+        Device::Gallery().AnswerPick(std::nullopt);
+    }
+    SetConfirming(false);
+    ShowNothing();
+    if (WindowManager* windows = WindowManager::Instance()) windows->CloseMe(this);
+    else Close();
+}
+
 void CreationWindow::Update()
 {
     // A picture dropped on the window, or a pick cancelled elsewhere, ends the list.

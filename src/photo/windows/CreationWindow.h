@@ -53,6 +53,8 @@ public:
     using BaseWindow::Close;
     // In confirm mode: back to the camera, and the window stays (false).
     bool Close() override;
+    // Out of the window whatever its mode: the camera stops and the window closes.
+    void LeaveForGood();
 
     void Init(std::function<void(const PhotoInfo&)> handler);
 

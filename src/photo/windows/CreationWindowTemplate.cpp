@@ -76,7 +76,7 @@ Slider* BuildQualitySlider(RectTransform& root, CreationWindow& window)
                                                             .position = {0.0f, -SliderTop}, .size = {CardSide, 100.0f}});
     RectTransform* label = UiBuild::Placed("Label", *row, {.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f},
                                                             .size = {CardSide - SliderWidth - 40.0f, 100.0f}});
-    TranslatedLabel::Add(*label, "create_quality",
+    TranslatedLabel::Add(*label, "creation_quality",
                          {.fontSize = Theme::CalloutSize, .color = Theme::SoftInk, .alignment = TextAnchor::MiddleLeft});
     RectTransform* track = UiBuild::Placed("Track", *row, {.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f},
                                                             .size = {SliderWidth, KnobSide}});
@@ -167,7 +167,7 @@ void CreationWindowTemplate::Build(GameObject& root)
     RoundButton("CloseButton", *header,
                 {.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f}, .position = {40.0f, 0.0f}, .size = {CloseSide, CloseSide}},
                 Theme::Clear, MenuIcons::Icon::Close, Theme::SoftInk, Bound(*window, &CreationWindow::CloseButtonClick));
-    TranslatedLabel::Add(*UiBuild::Stretched("Title", *header, {.left = 200.0f, .right = 200.0f}), "create_title",
+    TranslatedLabel::Add(*UiBuild::Stretched("Title", *header, {.left = 200.0f, .right = 200.0f}), "creation_title",
                          {.fontSize = Theme::TitleSize, .color = Theme::Ink, .fontStyle = FontStyle::Bold});
 
     RectTransform* card = UiBuild::Placed("PictureCard", rect, {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f},

@@ -166,12 +166,15 @@ TEST_F(MainMenuScreen, TabButtonsSlideTheTabsByTheirOrderAndBlockForATenthOfASec
     }
 }
 
-TEST_F(MainMenuScreen, PhotosButtonWithoutAPhotosTabLeavesTheMenuUsable)
+TEST_F(MainMenuScreen, PhotosButtonOpensThePhotosTabAndLeavesTheMenuUsable)
 {
     WriteCatalogue(2);
     Start();
     Tap(*Menu().GetPhotosTab());
-    EXPECT_EQ(Menu().CurrentWindow(), &Library());
+    Step(15);
+    EXPECT_EQ(Menu().CurrentWindow(), Menu().GetPhotosWindow());
+    EXPECT_TRUE(Menu().GetPhotosTab()->IsHighlighted());
+    EXPECT_FALSE(Library().GetGameObject().IsActiveSelf());
     EXPECT_FALSE(Menu().ButtonsBlocked());
     GoTo(Tab::MyWorks);
 }
