@@ -6,6 +6,7 @@
 #include "src/core/PrefsStore.h"
 #include "src/daily/GetNameScript.h"
 #include "src/daily/LevelProgressControl.h"
+#include "src/photo/windows/MyPhotosWindow.h"
 #include "src/ui/WindowManager.h"
 #include "tests/support/LoopbackServer.h"
 
