@@ -49,6 +49,8 @@ public:
     bool IsLocked() const { return m_lock; }
     RectTransform* GetGroupOfPreviewsParent() const { return m_groupOfPreviewsParent.Get(); }
     BigPreview* GetBigPreview() const { return m_bigPreview.Get(); }
+    // The photo page window the new-photo tile opened last, if it is still there.
+    CreationWindow* GetCreationWindow() const { return m_creationWindow.Get(); }
 
 protected:
     void Update() override;
