@@ -141,46 +141,10 @@ void MyPhotosWindow::OnSelectIndexHandler(int index, bool force)
         return;
     }
     if (index == m_currentGroupIndex) return;
-    std::vector<GroupOfMyPhotos*> candidates = RowPool::ByIndex(m_imageGroups);
     const int previous = m_currentGroupIndex;
     m_currentGroupIndex = index;
-    const std::size_t entries = m_photoInfos.size();
-    for (int r = index - RowsBefore; r <= index + RowsAfter; ++r) {
-        if (r == m_pairsCount) {
-            // After a deletion the list may have one row less.
-            for (GroupOfMyPhotos* row : candidates)
-                if (row->Index() == r) row->Clear();
-            continue;
-        }
-        if (r < 0 || r > m_pairsCount) continue;
-        const auto first = static_cast<std::size_t>(2 * r);
-        if (GroupOfMyPhotos* shown = RowPool::TakeShowing(candidates, r)) {
-            if (!force) continue;
-            shown->CheckPreview(0, m_photoInfos[first]);
-            if (first + 1 < entries) shown->CheckPreview(1, m_photoInfos[first + 1]);
-            else shown->ClearPreview(1);
-            shown->LoadIcons();
-            continue;
-        }
-        GroupOfMyPhotos* row = RowPool::TakeFree(candidates, previous < index);
-        if (!row) break;
-        FillRow(*row, r);
-        PlaceRow(*row, r);
-    }
-    // After a rebuild the rows left outside the window may show photos that
-    // have moved: they start over empty and are filled when scrolled to.
-    if (force)
-        for (GroupOfMyPhotos* row : candidates) row->Clear();
-}
-
-void MyPhotosWindow::FillRow(GroupOfMyPhotos& row, int r)
-{
-    row.Clear();
-    row.SetIndex(r);
-    const auto first = static_cast<std::size_t>(2 * r);
-    row.AddPreview(m_photoInfos[first]);
-    if (first + 1 < m_photoInfos.size()) row.AddPreview(m_photoInfos[first + 1]);
-    row.LoadIcons();
+    RowPool::ShowAround(m_imageGroups, m_photoInfos, index, previous, RowsBefore, RowsAfter, force,
+                        [this](GroupOfMyPhotos& row, int r) { PlaceRow(row, r); });
 }
 
 void MyPhotosWindow::PlaceRow(GroupOfMyPhotos& row, int r)

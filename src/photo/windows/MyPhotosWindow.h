@@ -58,7 +58,6 @@ protected:
 private:
     void Reinit();
     void OnSelectIndexHandler(int index, bool force);
-    void FillRow(GroupOfMyPhotos& row, int r);
     void PlaceRow(GroupOfMyPhotos& row, int r);
     void OnImageClick(const PhotoInfo& photo, PhotoPreview* tile, GroupOfMyPhotos* row);
     void OnSheetAnswer(int answer, const PhotoInfo& photo, const std::string& saveId);
