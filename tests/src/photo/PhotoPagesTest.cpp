@@ -279,7 +279,8 @@ protected:
 
 TEST_F(CameraSource, EachFrameIsItsCentreSquareAndSnapshotsTurnUpright)
 {
-    ASSERT_TRUE(StartGame({}));
+    WriteCatalogue(1);
+    Start();   // the library scene, which the camera lives in
     Devices().permissions.SetGranted(Permission::Camera, true);
     Devices().camera.SetDevices({{"webcam", true}});
     CameraPlugin& plugin = Plugin();
@@ -314,7 +315,8 @@ TEST_F(CameraSource, EachFrameIsItsCentreSquareAndSnapshotsTurnUpright)
 
 TEST_F(CameraSource, ChangeCameraGoesRoundTheDevices)
 {
-    ASSERT_TRUE(StartGame({}));
+    WriteCatalogue(1);
+    Start();   // the library scene, which the camera lives in
     Devices().permissions.SetGranted(Permission::Camera, true);
     Devices().camera.SetDevices({{"back", false}, {"front", true}});
     CameraPlugin& plugin = Plugin();
@@ -330,7 +332,8 @@ TEST_F(CameraSource, ChangeCameraGoesRoundTheDevices)
 
 TEST_F(CameraSource, ADeniedPermissionAnswersFalseAndGivesNoFrames)
 {
-    ASSERT_TRUE(StartGame({}));
+    WriteCatalogue(1);
+    Start();   // the library scene, which the camera lives in
     Devices().permissions.SetGranted(Permission::Camera, false);
     Devices().permissions.SetRequestAnswer(Permission::Camera, false);
     Devices().camera.SetDevices({{"webcam", false}});
