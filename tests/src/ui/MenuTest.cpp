@@ -342,7 +342,7 @@ TEST_F(MainMenuScreen, LaterCatalogueAnswerRefillsTheLibraryWithoutPushingItOver
     LoopbackResponse longer;
     longer.body = CatalogueXml(9);
     longer.contentType = "text/xml";
-    longer.delay = std::chrono::milliseconds(600);
+    longer.delay = std::chrono::milliseconds(2500);   // well after start-up, even on a busy machine
     server.Serve("/images.xml", longer);
     GameOptions options;
     options.serverUrl = server.Url("/");
