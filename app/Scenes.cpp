@@ -34,6 +34,7 @@
 #include "src/game2d/Scene2D.h"
 #include "src/photo/FilterManager.h"
 #include "src/photo/FreeImageSaver.h"
+#include "src/photo/windows/CreationWindowTemplate.h"
 #include "src/photo/windows/FilterWindowTemplate.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
@@ -123,6 +124,13 @@ void RegisterSharedWindowTemplates()
     LeaderboardWindowTemplate::Register();
 }
 
+// The photo page window, opened from the photos tab.
+void AddPhotoPageWindows(PrefabLoader& loader)
+{
+    CreationWindowTemplate::Register();
+    loader.windows.push_back(CreationWindowTemplate::Name);
+}
+
 void BuildFirstScene()
 {
     // One persistent object carries the root and the services that live for the whole run.
@@ -131,6 +139,7 @@ void BuildFirstScene()
                                                    FilterWindowTemplate::Name, TutorialWindow::TemplateName,
                                                    HelpWindow::TemplateName,   DailyArtTemplate::Name,
                                                    LeaderboardWindow::TemplateName};
+    AddPhotoPageWindows(*root->GetComponent<PrefabLoader>());
     ServerConnector* connector = root->AddComponent<ServerConnector>();
     DataManager* data = root->AddComponent<DataManager>();
     data->SetServerConnector(connector);

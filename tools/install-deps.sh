@@ -13,6 +13,7 @@ packages=(
     sox xdg-utils
     libpcre2-dev
     libnotify-dev
+    libimagequant-dev
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <utility>
 
@@ -13,6 +15,16 @@ namespace {
 constexpr int MaxFileNumber = 100000;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+bool IsPictureFileName(const std::string& path)
+{
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "png" || extension == "jpg" || extension == "jpeg";
+}
 }  // namespace
 
 DesktopGallery::DesktopGallery(std::string picturesFolder) : m_picturesFolder(std::move(picturesFolder)) {}
@@ -66,18 +78,19 @@ void DesktopGallery::PickImage(const std::string& title, const std::string& mime
     if (replaced) replaced(std::nullopt);
 }
 
-bool DesktopGallery::DeliverDroppedFile(const std::string& path)
+bool DesktopGallery::AnswerPick(std::optional<std::string> path)
 {
     if (!m_pendingPick) return false;
     // Taken out first: the handler may well start the next pick.
     PickHandler handler = std::exchange(m_pendingPick, nullptr);
-    handler(path);
+    handler(std::move(path));
     return true;
 }
 
-void DesktopGallery::CancelPick()
+std::vector<std::string> DesktopGallery::PickablePictures() const
 {
-    if (!m_pendingPick) return;
-    PickHandler handler = std::exchange(m_pendingPick, nullptr);
-    handler(std::nullopt);
+    std::vector<std::string> pictures;
+    for (std::string& path : Files::ListFiles(m_picturesFolder))
+        if (IsPictureFileName(path)) pictures.push_back(std::move(path));
+    return pictures;
 }

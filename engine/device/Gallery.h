@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The device's photo gallery: saving a picture file into a named album, and
 // letting the player pick one picture.
@@ -25,6 +26,18 @@ public:
     // exactly once, unless a newer pick replaces this one (then this one is
     // answered as cancelled first).
     virtual void PickImage(const std::string& title, const std::string& mimeFilter, PickHandler onPicked) = 0;
+
+    // Answers the waiting pick with a picture file (none = cancelled); false,
+    // and nothing happens, when no pick waits.
+    virtual bool AnswerPick(std::optional<std::string> path) = 0;
+    virtual bool HasPendingPick() const = 0;
+    // Where the platform has no picker screen of its own (the desktop), the
+    // game lists the picture files a pick may choose from itself, and answers
+    // the pick with AnswerPick.
+    virtual bool HasPickerScreen() const { return true; }
+    // Full paths of the pictures a pick may choose from, sorted; empty when
+    // the platform shows its own picker.
+    virtual std::vector<std::string> PickablePictures() const { return {}; }
 
     // Album and file names come from outside (work ids, patterns) and become
     // one path component below the pictures folder, so they must not be able to

@@ -1,5 +1,9 @@
 #include "engine/device/RecordingDeviceCamera.h"
 
+#include "engine/io/Files.h"
+#include "engine/io/JpegCodec.h"
+#include "engine/io/PngCodec.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -33,4 +37,14 @@ std::optional<CameraFrame> RecordingDeviceCamera::LatestFrame() const
 void RecordingDeviceCamera::PushFrame(CameraFrame frame)
 {
     if (m_running) m_latest = std::move(frame);
+}
+
+bool RecordingDeviceCamera::PushFrameFromFile(const std::string& path, int rotationDegrees)
+{
+    const std::optional<std::vector<std::uint8_t>> bytes = Files::ReadAllBytes(path);
+    if (!bytes) return false;   // logged by Files
+    std::optional<RgbaImage> image = LooksLikePng(*bytes) ? DecodePng(*bytes) : DecodeJpeg(*bytes);
+    if (!image) return false;   // logged by the codec
+    PushFrame({std::move(*image), rotationDegrees});
+    return true;
 }

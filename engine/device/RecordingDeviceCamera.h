@@ -21,6 +21,9 @@ public:
     void SetStartFails(bool fails) { m_startFails = fails; }
     // Becomes the latest frame while the camera runs; ignored while stopped.
     void PushFrame(CameraFrame frame);
+    // The picture of a PNG or JPEG file as the next frame: a virtual camera
+    // fed from image files. False (logged) when the file does not decode.
+    bool PushFrameFromFile(const std::string& path, int rotationDegrees = 0);
 
     const std::vector<std::string>& StartCalls() const { return m_startCalls; }
     int StopCalls() const { return m_stopCalls; }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GallerySaveCall {
@@ -28,13 +29,19 @@ public:
     const std::vector<GallerySaveCall>& Saves() const { return m_saves; }
 
     const std::vector<GalleryPickCall>& Picks() const { return m_picks; }
-    bool HasPendingPick() const { return static_cast<bool>(m_pendingPick); }
+    bool HasPendingPick() const override { return static_cast<bool>(m_pendingPick); }
     // Answers the waiting pick (none = cancelled); false when no pick waits.
-    bool AnswerPick(std::optional<std::string> path);
+    bool AnswerPick(std::optional<std::string> path) override;
+    // A device's gallery shows its own picker, unless the test lists pictures
+    // as the desktop does.
+    bool HasPickerScreen() const override { return m_pickablePictures.empty(); }
+    std::vector<std::string> PickablePictures() const override { return m_pickablePictures; }
+    void SetPickablePictures(std::vector<std::string> paths) { m_pickablePictures = std::move(paths); }
 private:
     bool m_saveFails = false;
     std::vector<GallerySaveCall> m_saves;
     std::map<std::string, int> m_savedPerAlbum;
     std::vector<GalleryPickCall> m_picks;
     PickHandler m_pendingPick;
+    std::vector<std::string> m_pickablePictures;
 };

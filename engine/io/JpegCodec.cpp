@@ -32,6 +32,7 @@ struct JpegDecodeJob {
     JpegErrorManager error;
     jpeg_progress_mgr progress;
     bool isTooLarge;
+    int largestSidePixels;   // 0: full size
 };
 
 struct JpegEncodeJob {
@@ -94,6 +95,14 @@ bool ReadJpegHeader(JpegDecodeJob* job, const std::uint8_t* data, std::size_t si
     if (job->isTooLarge) return true;
     const bool isCmyk = job->info.jpeg_color_space == JCS_CMYK || job->info.jpeg_color_space == JCS_YCCK;
     job->info.out_color_space = isCmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    if (job->largestSidePixels > 0) {
+        const JDIMENSION side = std::max(job->info.image_width, job->info.image_height);
+        unsigned denominator = 1;
+        while (denominator < 8 && (side + denominator - 1) / denominator > static_cast<JDIMENSION>(job->largestSidePixels))
+            denominator *= 2;
+        job->info.scale_num = 1;
+        job->info.scale_denom = denominator;
+    }
     jpeg_start_decompress(&job->info);
     if (job->info.output_components != 4) ERREXIT(&job->info, JERR_CONVERSION_NOTIMPL);
     return true;
@@ -158,7 +167,9 @@ bool LooksLikeJpeg(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::optional<RgbaImage> DecodeJpeg(std::span<const std::uint8_t> bytes)
+std::optional<RgbaImage> DecodeJpeg(std::span<const std::uint8_t> bytes) { return DecodeJpeg(bytes, 0); }
+
+std::optional<RgbaImage> DecodeJpeg(std::span<const std::uint8_t> bytes, int largestSidePixels)
 {
     const std::string what = "JPEG of " + std::to_string(bytes.size()) + " bytes";
     if (!LooksLikeJpeg(bytes)) {
@@ -168,6 +179,7 @@ std::optional<RgbaImage> DecodeJpeg(std::span<const std::uint8_t> bytes)
 
     auto job = std::make_unique<JpegDecodeJob>();   // value-initialised: libjpeg expects zeroed structs
     job->info.err = &job->error.base;
+    job->largestSidePixels = std::max(largestSidePixels, 0);
     InstallErrorManager(&job->error);
     bool decoded = ReadJpegHeader(job.get(), bytes.data(), bytes.size());
     if (decoded && job->isTooLarge) {

@@ -167,6 +167,17 @@ Field FieldOf(MenuIcons::Icon icon)
         return [](Vector2 p) {
             return Union(Segment(p, {0.22f, 0.56f}, {-0.30f, 0.0f}, 0.11f), Segment(p, {-0.30f, 0.0f}, {0.22f, -0.56f}, 0.11f));
         };
+    case MenuIcons::Icon::Plus:
+        return [](Vector2 p) { return Union(Segment(p, {-0.62f, 0.0f}, {0.62f, 0.0f}, 0.11f), Segment(p, {0.0f, -0.62f}, {0.0f, 0.62f}, 0.11f)); };
+    case MenuIcons::Icon::SwitchCamera:
+        return [](Vector2 p) {
+            // Two arrows chasing each other round a circle.
+            const float ring = Outline(Disc(p, {}, 0.58f), 0.08f);
+            const float gaps = Union(Box(p, {0.0f, 0.58f}, {0.16f, 0.2f}, 0.0f), Box(p, {0.0f, -0.58f}, {0.16f, 0.2f}, 0.0f));
+            float d = Cut(ring, gaps);
+            d = Union(d, Sdf::Polygon(p, {{0.16f, 0.84f}, {0.16f, 0.32f}, {0.46f, 0.58f}}, 0.02f));
+            return Union(d, Sdf::Polygon(p, {{-0.16f, -0.84f}, {-0.16f, -0.32f}, {-0.46f, -0.58f}}, 0.02f));
+        };
     }
     return [](Vector2) { return 1.0f; };
 }

@@ -10,7 +10,8 @@ class Sprite;
 // transparent texels.
 class MenuIcons {
 public:
-    enum class Icon { Library, MyWorks, Photos, Settings, Check, Chevron, Calendar, Gallery, Save, Share, Facebook, Instagram, Close, Back, Star, StarOutline, Trophy };
+    enum class Icon { Library, MyWorks, Photos, Settings, Check, Chevron, Calendar, Gallery, Save, Share, Facebook, Instagram,
+                      Close, Back, Star, StarOutline, Trophy, Plus, SwitchCamera };
 
     // Drawn the first time an icon is asked for in a colour, shared afterwards.
     static std::shared_ptr<Sprite> IconSprite(Icon icon, Color color);

@@ -35,6 +35,7 @@ public:
     void Click();
 
     const std::string& SaveId() const { return m_saveId; }
+    bool Shows(const std::string& saveId) const { return m_saveId == saveId; }
     bool IsInited() const { return m_isInited; }
     bool Loaded() const;
     std::shared_ptr<Texture2D> GetTexture() const { return m_iconTexture; }

@@ -43,7 +43,7 @@ RawImage* InsetImage(const char* name, RectTransform& parent)
     return image;
 }
 
-TileParts BuildTileParts(RectTransform& tile)
+TileParts BuildCardTile(RectTransform& tile)
 {
     TileParts parts;
     // The tile's own graphic only takes the touches; the card draws above its shadow.
@@ -104,6 +104,20 @@ RectTransform* RowTile(const char* name, RectTransform& row, Half half)
 }
 }  // namespace
 
+PictureTileParts PictureRowTemplates::BuildTileParts(RectTransform& tile, Button** button)
+{
+    const TileParts parts = BuildCardTile(tile);
+    if (button) *button = parts.button;
+    return parts.tile;
+}
+
+RectTransform& PictureRowTemplates::BuildRowRoot(GameObject& root) { return RowRoot(root); }
+
+RectTransform* PictureRowTemplates::BuildRowTile(const char* name, RectTransform& row, bool left)
+{
+    return RowTile(name, row, left ? Half::Left : Half::Right);
+}
+
 void PictureRowTemplates::Register()
 {
     Templates::Register(LibraryRow, BuildLibraryRow);
@@ -112,7 +126,7 @@ void PictureRowTemplates::Register()
 
 ImagePreview* PictureRowTemplates::BuildPictureTile(RectTransform& tile, PictureTileOptions options)
 {
-    const TileParts parts = BuildTileParts(tile);
+    const TileParts parts = BuildCardTile(tile);
     ImagePreview* preview = tile.GetGameObject().AddComponent<ImagePreview>();
     preview->SetParts(parts.tile);
     preview->SetTodayArt(options.isTodayArt);
@@ -125,7 +139,7 @@ ImagePreview* PictureRowTemplates::BuildPictureTile(RectTransform& tile, Picture
 
 MyWorkPreview* PictureRowTemplates::BuildWorkTile(RectTransform& tile)
 {
-    const TileParts parts = BuildTileParts(tile);
+    const TileParts parts = BuildCardTile(tile);
     MyWorkPreview* preview = tile.GetGameObject().AddComponent<MyWorkPreview>();
     preview->SetParts(parts.tile);
     Handle<MyWorkPreview> self = preview;

@@ -1,5 +1,8 @@
 #pragma once
+#include "src/ui/PictureTileParts.h"
 
+
+class Button;
 class GameObject;
 class ImagePreview;
 class MyWorkPreview;
@@ -25,4 +28,10 @@ public:
     // The tile on an existing rectangle.
     static ImagePreview* BuildPictureTile(RectTransform& tile, PictureTileOptions options = {});
     static MyWorkPreview* BuildWorkTile(RectTransform& tile);
+    // The card, icon, filter, spinner and marks on an existing rectangle, for
+    // a tile of another kind; its button comes back through `button`.
+    static PictureTileParts BuildTileParts(RectTransform& tile, Button** button);
+    // The template's left and right tile rectangles of a row.
+    static RectTransform& BuildRowRoot(GameObject& root);
+    static RectTransform* BuildRowTile(const char* name, RectTransform& row, bool left);
 };

@@ -27,13 +27,12 @@ constexpr const char* DailyArtTemplate = "daily_art";
 constexpr const char* ShareTemplate = "share_window";
 constexpr const char* SettingsTemplate = "settings_window";
 constexpr const char* HelpTemplate = "help_window";
-constexpr const char* CreationTemplate = "creation_window";
 
 void WarnNotBuilt(const char* windowClass, const std::string& source)
 {
     // Windows the game has now open as themselves.
     for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow", "ShareWindow", "FilterWindow",
-                              "TutorialWindow", "HelpWindow", "LeaderboardWindow"})
+                              "TutorialWindow", "HelpWindow", "LeaderboardWindow", "CreationWindow"})
         if (std::string_view(windowClass) == built) return;
     Log::Warning(std::string("ui: ") + windowClass + " is not part of the game yet; \"" + source +
                  "\" opens as a plain window and its caller gets none");
@@ -202,12 +201,6 @@ HelpWindow* WindowManager::OpenHelpWindow()
     if (window)
         if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->HelpWindowOpened();
     return dynamic_cast<HelpWindow*>(window);
-}
-
-CreationWindow* WindowManager::OpenCreationWindow()
-{
-    OpenFromTemplate(CreationTemplate, m_creationWindow, "CreationWindow");
-    return nullptr;
 }
 
 void WindowManager::CloseMe(BaseWindow* window) { CloseThrough(window, false, BaseWindow::WindowOpenStyle::None); }

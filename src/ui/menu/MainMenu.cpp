@@ -9,6 +9,7 @@
 #include "src/daily/GetNameScript.h"
 #include "src/data/DataManager.h"
 #include "src/data/ImagesInfo.h"
+#include "src/photo/windows/MyPhotosWindow.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
@@ -135,7 +136,7 @@ void MainMenu::InitCanvas(Canvas* canvas, bool setClosePosition)
     BaseWindow::InitCanvas(canvas, setClosePosition);
     if (NewLibraryWindow* library = m_newLibraryWindow.Get()) library->InitCanvas(canvas, false);
     if (NewMyWorksWindow* works = m_myWorksWindow.Get()) works->InitCanvas(canvas, true);
-    if (BaseWindow* photos = m_photosWindow.Get()) photos->InitCanvas(canvas, true);
+    if (MyPhotosWindow* photos = m_photosWindow.Get()) photos->InitCanvas(canvas, true);
     if (SettingsWindow* settings = m_settingsWindow.Get()) settings->InitCanvas(canvas, true);
 }
 
@@ -163,7 +164,7 @@ void MainMenu::Init(MainMenuPage page)
 
     NewLibraryWindow* library = m_newLibraryWindow.Get();
     NewMyWorksWindow* works = m_myWorksWindow.Get();
-    BaseWindow* photos = m_photosWindow.Get();
+    MyPhotosWindow* photos = m_photosWindow.Get();
     if (page == MainMenuPage::MyWorks && works) {
         if (library) library->FastClose();
         works->FastOpen();
@@ -178,7 +179,7 @@ void MainMenu::Init(MainMenuPage page)
         if (library) library->FastClose();
         photos->FastOpen();
         m_currentWindow = photos;
-        // MyPhotosWindow.Init fills the photos tab here once the photos tab exists.
+        photos->Init();
         m_buttonsBlocked = false;
         SelectTab(m_photosTab.Get());
         Report(Analytics::Photos);
@@ -225,8 +226,9 @@ Routine MainMenu::FirstOpenCoroutine()
         const NewMyWorksWindow* works = m_myWorksWindow.Get();
         const bool libraryReady = library && library->GetGameObject().IsActiveInHierarchy() && library->Inited();
         const bool worksReady = works && works->GetGameObject().IsActiveInHierarchy() && works->Inited();
-        // MyPhotosWindow.Inited ends the wait for the photos tab here once the photos tab exists.
-        if (timer < 0.0f || libraryReady || worksReady) {
+        const MyPhotosWindow* photos = m_photosWindow.Get();
+        const bool photosReady = photos && photos->GetGameObject().IsActiveInHierarchy() && photos->Inited();
+        if (timer < 0.0f || libraryReady || worksReady || photosReady) {
             HideBlockPlane();
             co_return;
         }
@@ -329,7 +331,7 @@ void MainMenu::Report(Analytics analytics)
 void MainMenu::InitTarget(BaseWindow* target)
 {
     if (target && target == m_myWorksWindow.Get()) m_myWorksWindow.Get()->Init();
-    // MyPhotosWindow.Init fills the photos tab before it opens here once the photos tab exists.
+    if (target && target == m_photosWindow.Get()) m_photosWindow.Get()->Init();
 }
 
 void MainMenu::CloseTab(BaseWindow& tab, std::optional<WindowOpenStyle> style)
@@ -400,7 +402,7 @@ void MainMenu::MyWorkButtonClick()
 
 void MainMenu::CreateButtonClick()
 {
-    BaseWindow* photos = m_photosWindow.Get();
+    MyPhotosWindow* photos = m_photosWindow.Get();
     if (!photos) {
         Log::Warning("ui: the menu has no photos tab yet; the photos button does nothing");
         return;

@@ -15,6 +15,7 @@ class ImagePreview;
 class ImagesInfo;
 class LibraryTabButton;
 class Material;
+class MyPhotosWindow;
 class NewLibraryWindow;
 class NewMyWorksWindow;
 class SettingsWindow;
@@ -41,7 +42,7 @@ public:
         GameObject* blockPlane = nullptr;
         NewLibraryWindow* newLibraryWindow = nullptr;
         NewMyWorksWindow* myWorksWindow = nullptr;
-        BaseWindow* photosWindow = nullptr;   // the photos tab's window, when the menu has one
+        MyPhotosWindow* photosWindow = nullptr;
         SettingsWindow* settingsWindow = nullptr;
         LibraryTabButton* libraryTab = nullptr;
         LibraryTabButton* myWorksTab = nullptr;
@@ -63,6 +64,7 @@ public:
     GameObject* GetBlockPlane() const { return m_blockPlane.Get(); }
     NewLibraryWindow* GetLibraryWindow() const { return m_newLibraryWindow.Get(); }
     NewMyWorksWindow* GetMyWorksWindow() const { return m_myWorksWindow.Get(); }
+    MyPhotosWindow* GetPhotosWindow() const { return m_photosWindow.Get(); }
     SettingsWindow* GetSettingsWindow() const { return m_settingsWindow.Get(); }
     LibraryTabButton* GetLibraryTab() const { return m_libraryTab.Get(); }
     LibraryTabButton* GetMyWorksTab() const { return m_myWorksTab.Get(); }
@@ -128,7 +130,7 @@ private:
     Handle<GameObject> m_blockPlane;
     Handle<NewLibraryWindow> m_newLibraryWindow;
     Handle<NewMyWorksWindow> m_myWorksWindow;
-    Handle<BaseWindow> m_photosWindow;
+    Handle<MyPhotosWindow> m_photosWindow;
     Handle<SettingsWindow> m_settingsWindow;
     Handle<LibraryTabButton> m_libraryTab;
     Handle<LibraryTabButton> m_myWorksTab;

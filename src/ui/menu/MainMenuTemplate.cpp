@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "src/photo/windows/MyPhotosRowTemplate.h"
+#include "src/photo/windows/MyPhotosWindow.h"
 #include "src/ui/BigPreview.h"
 #include "src/ui/ImagePreview.h"
 #include "src/ui/LibraryTabButton.h"
@@ -216,6 +218,7 @@ void MainMenuTemplate::Register()
     Templates::Register(Name, Build);
     PictureRowTemplates::Register();
     SettingsWindowTemplate::Register();
+    MyPhotosRowTemplate::Register();
 }
 
 void MainMenuTemplate::Build(GameObject& root)
@@ -240,6 +243,8 @@ void MainMenuTemplate::Build(GameObject& root)
     auto works = BuildGridWindow<NewMyWorksWindow>("MyWorksTab", *tabs, BaseWindow::WindowOpenStyle::FromRight);
     GameObject* noWorks = BuildNoWorksBlock(works.window->GetRectTransform() ? *works.window->GetRectTransform() : *tabs);
     works.window->GetGameObject().SetActive(false);
+    auto photos = BuildGridWindow<MyPhotosWindow>("PhotosTab", *tabs, BaseWindow::WindowOpenStyle::FromRight);
+    photos.window->GetGameObject().SetActive(false);
     GameObject* settingsObject = Templates::Instantiate(SettingsWindowTemplate::Name, tabs);
     SettingsWindow* settings = settingsObject ? settingsObject->GetComponent<SettingsWindow>() : nullptr;
     if (settingsObject) settingsObject->SetActive(false);
@@ -271,7 +276,12 @@ void MainMenuTemplate::Build(GameObject& root)
     works.parts.bigPreview = preview;
     works.window->SetParts(works.parts, noWorks);
 
+    photos.parts.rowTemplate = MyPhotosRowTemplate::Name;
+    photos.parts.bigPreview = preview;
+    photos.window->SetParts(photos.parts);
+
     parts.newLibraryWindow = library.window;
+    parts.photosWindow = photos.window;
     parts.myWorksWindow = works.window;
     parts.settingsWindow = settings;
     parts.blockPlane = &plane->GetGameObject();

@@ -22,8 +22,8 @@
 #include "src/ui/BigPreview.h"
 #include "src/ui/GroupOfPreviews.h"
 #include "src/ui/ImagePreview.h"
+#include "src/ui/RowPool.h"
 #include "src/ui/menu/MainMenu.h"
-#include "src/ui/menu/RowPool.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "src/data/ImageInfo.h"
 #include "src/data/ImagesInfo.h"
 #include "src/ui/BaseWindow.h"
-#include "src/ui/menu/GridParts.h"
+#include "src/ui/GridParts.h"
 
 class BigPreview;
 class GameObject;

@@ -15,10 +15,10 @@
 #include "src/ui/BigPreview.h"
 #include "src/ui/GroupOfMyWorks.h"
 #include "src/ui/MyWorkPreview.h"
+#include "src/ui/RowPool.h"
 #include "src/ui/ShareWindow.h"
 #include "src/ui/WindowManager.h"
 #include "src/ui/menu/MainMenu.h"
-#include "src/ui/menu/RowPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,46 +135,9 @@ void NewMyWorksWindow::OnSelectIndexHandler(int index, bool force)
     }
     if (index == m_currentGroupIndex) return;
     const int previous = m_currentGroupIndex;
-    std::vector<GroupOfMyWorks*> reuse = RowPool::ByIndex(m_imageGroups);
     m_currentGroupIndex = index;
-    const auto works = m_saveIds.size();
-    for (int r = index - RowsBefore; r <= index + RowsAfter; ++r) {
-        if (r == m_pairsCount) {
-            // After a deletion the list may have one row less.
-            for (GroupOfMyWorks* row : reuse)
-                if (row->Index() == r) row->Clear();
-            continue;
-        }
-        if (r < 0 || r > m_pairsCount) continue;
-        const auto first = static_cast<std::size_t>(2 * r);
-        if (GroupOfMyWorks* shown = RowPool::TakeShowing(reuse, r)) {
-            if (!force) continue;
-            shown->CheckPreview(0, m_saveIds[first]);
-            if (first + 1 < works) shown->CheckPreview(1, m_saveIds[first + 1]);
-            else shown->ClearPreview(1);
-            shown->LoadIcons();
-            continue;
-        }
-        GroupOfMyWorks* row = RowPool::TakeFree(reuse, previous < index);
-        if (!row) break;
-        FillRow(*row, r);
-        PlaceRow(*row, r);
-    }
-    // A forced refill follows a rebuild (a deletion shifts every later work):
-    // rows left outside the window would show works that have moved, so they
-    // start over empty and are filled again when scrolled to.
-    if (force)
-        for (GroupOfMyWorks* row : reuse) row->Clear();
-}
-
-void NewMyWorksWindow::FillRow(GroupOfMyWorks& row, int r)
-{
-    row.Clear();
-    row.SetIndex(r);
-    const auto first = static_cast<std::size_t>(2 * r);
-    row.AddPreview(m_saveIds[first]);
-    if (first + 1 < m_saveIds.size()) row.AddPreview(m_saveIds[first + 1]);
-    row.LoadIcons();
+    RowPool::ShowAround(m_imageGroups, m_saveIds, index, previous, RowsBefore, RowsAfter, force,
+                        [this](GroupOfMyWorks& row, int r) { PlaceRow(row, r); });
 }
 
 void NewMyWorksWindow::PlaceRow(GroupOfMyWorks& row, int r)

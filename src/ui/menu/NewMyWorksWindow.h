@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "src/ui/BaseWindow.h"
-#include "src/ui/menu/GridParts.h"
+#include "src/ui/GridParts.h"
 
 class BigPreview;
 class GameObject;
@@ -55,7 +55,6 @@ private:
     void Reinit();
     void OnSelectIndexHandler(int index, bool force);
     void PlaceRow(GroupOfMyWorks& row, int r);
-    void FillRow(GroupOfMyWorks& row, int r);
     void OnRowImageClick(const std::string& saveId, MyWorkPreview* tile, GroupOfMyWorks* row);
     void OnSheetAnswer(int answer, const std::string& saveId);
     void CloseBigPreview();

@@ -6,6 +6,7 @@
 #include "src/core/PrefsStore.h"
 #include "src/daily/GetNameScript.h"
 #include "src/daily/LevelProgressControl.h"
+#include "src/photo/windows/MyPhotosWindow.h"
 #include "src/ui/WindowManager.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -166,12 +167,15 @@ TEST_F(MainMenuScreen, TabButtonsSlideTheTabsByTheirOrderAndBlockForATenthOfASec
     }
 }
 
-TEST_F(MainMenuScreen, PhotosButtonWithoutAPhotosTabLeavesTheMenuUsable)
+TEST_F(MainMenuScreen, PhotosButtonOpensThePhotosTabAndLeavesTheMenuUsable)
 {
     WriteCatalogue(2);
     Start();
     Tap(*Menu().GetPhotosTab());
-    EXPECT_EQ(Menu().CurrentWindow(), &Library());
+    Step(15);
+    EXPECT_EQ(Menu().CurrentWindow(), Menu().GetPhotosWindow());
+    EXPECT_TRUE(Menu().GetPhotosTab()->IsHighlighted());
+    EXPECT_FALSE(Library().GetGameObject().IsActiveSelf());
     EXPECT_FALSE(Menu().ButtonsBlocked());
     GoTo(Tab::MyWorks);
 }
@@ -338,7 +342,7 @@ TEST_F(MainMenuScreen, LaterCatalogueAnswerRefillsTheLibraryWithoutPushingItOver
     LoopbackResponse longer;
     longer.body = CatalogueXml(9);
     longer.contentType = "text/xml";
-    longer.delay = std::chrono::milliseconds(600);
+    longer.delay = std::chrono::milliseconds(2500);   // well after start-up, even on a busy machine
     server.Serve("/images.xml", longer);
     GameOptions options;
     options.serverUrl = server.Url("/");

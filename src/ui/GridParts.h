@@ -6,10 +6,10 @@ class GameObject;
 class RectTransform;
 class ScrollRect;
 
-// What the main menu's template hands each of its two grid tabs, the library
-// and my works: the scroll view, the row template's name and the rows'
-// parent, the enlarged preview both share, and the plane that takes the taps
-// while the grid flies.
+// What the main menu's template hands each of its grid tabs, the library, my
+// works and the photos: the scroll view, the row template's name and the
+// rows' parent, the enlarged preview they share, and the plane that takes the
+// taps while the grid flies.
 struct GridParts {
     ScrollRect* scrollRect = nullptr;
     std::string rowTemplate;

@@ -14,9 +14,10 @@
 
 class ScrollRect;
 
-// The recycled rows of the library and my-works grids: a pool made once from
-// a row template, sized to the grid, and handed out by the catalogue row each
-// one shows. Row is GroupOfPreviews or GroupOfMyWorks.
+// The recycled rows of the library, my-works and photos grids: a pool made
+// once from a row template, sized to the grid, and handed out by the
+// catalogue row each one shows. Row is GroupOfPreviews, GroupOfMyWorks or
+// GroupOfMyPhotos.
 class RowPool {
 public:
     // Fills an empty pool with `rows` rows made from the template under
@@ -90,6 +91,49 @@ public:
         Row* row = *taken;
         rows.erase(taken);
         return row;
+    }
+
+    // Shows the rows rowsBefore above to rowsAfter below grid row `index` of
+    // a grid of TileRow rows, two items a row: a row already showing its grid
+    // row is re-checked against the items only when forced; the others are
+    // taken as TakeFree says (previous is the row the grid was centred on),
+    // filled and handed to place. The row just past the end is cleared (a
+    // deletion leaves one row less). A forced refill follows a rebuild, which
+    // shifts every later item: rows left outside the window would show items
+    // that have moved, so they start over empty and fill when scrolled to.
+    template <typename Row, typename Item, typename Place>
+    static void ShowAround(const std::vector<Handle<Row>>& pool, const std::vector<Item>& items, int index, int previous,
+                           int rowsBefore, int rowsAfter, bool force, Place place)
+    {
+        const int rowCount = static_cast<int>((items.size() + 1) / 2);
+        std::vector<Row*> free = ByIndex(pool);
+        for (int r = index - rowsBefore; r <= index + rowsAfter; ++r) {
+            if (r == rowCount) {
+                for (Row* row : free)
+                    if (row->Index() == r) row->Clear();
+                continue;
+            }
+            if (r < 0 || r > rowCount) continue;
+            const auto first = static_cast<std::size_t>(2 * r);
+            if (Row* shown = TakeShowing(free, r)) {
+                if (!force) continue;
+                shown->CheckPreview(0, items[first]);
+                if (first + 1 < items.size()) shown->CheckPreview(1, items[first + 1]);
+                else shown->ClearPreview(1);
+                shown->LoadIcons();
+                continue;
+            }
+            Row* row = TakeFree(free, previous < index);
+            if (!row) break;
+            row->Clear();
+            row->SetIndex(r);
+            row->AddPreview(items[first]);
+            if (first + 1 < items.size()) row->AddPreview(items[first + 1]);
+            row->LoadIcons();
+            place(*row, r);
+        }
+        if (force)
+            for (Row* row : free) row->Clear();
     }
 
     // Shows the plane that swallows taps while the list flies faster than

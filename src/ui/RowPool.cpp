@@ -1,4 +1,4 @@
-#include "src/ui/menu/RowPool.h"
+#include "src/ui/RowPool.h"
 
 #include "engine/ui/ScrollRect.h"
 
