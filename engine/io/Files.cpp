@@ -1,6 +1,7 @@
 #include "engine/io/Files.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/PendingReplaces.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,6 +78,7 @@ std::string WithoutByteOrderMark(std::string text)
 
 bool Files::Exists(const std::string& path)
 {
+    PendingReplaces::WaitFor(path);
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
@@ -108,6 +110,7 @@ bool Files::CreateDirectory(const std::string& path)
 
 std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& path, std::size_t maxBytes)
 {
+    PendingReplaces::WaitFor(path);
     // Non-blocking, so that opening a pipe does not wait for a writer before it can be refused.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -191,8 +194,10 @@ std::vector<std::string> Files::SplitLines(std::string_view text)
     return lines;
 }
 
-bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileDurability durability)
 {
+    // The temporary file may still be in the hands of the last replace of path.
+    PendingReplaces::WaitFor(path);
     const FailPoint failAt = TakeFailPoint();
     const std::string tempPath = path + ".tmp";
     const std::string keptNote = "; " + Quoted(path) + " keeps its previous content";
@@ -217,7 +222,12 @@ bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint
     }
     if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon("write", ErrnoText(errno));
     if (failAt == FailPoint::Flush) return abandon("flush", InjectedFailure);
-    if (::fsync(fd) != 0) return abandon("flush", ErrnoText(errno));
+    const bool synced = durability == FileDurability::Synced;
+    if (synced && PendingReplaces::Enabled() && failAt == FailPoint::None) {
+        PendingReplaces::Finish(fd, tempPath, path);
+        return true;
+    }
+    if (synced && ::fsync(fd) != 0) return abandon("flush", ErrnoText(errno));
     if (::close(fd) != 0) {
         const int closeError = errno;
         ::unlink(tempPath.c_str());
@@ -232,13 +242,13 @@ bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint
         Log::Error("io: rename of " + Quoted(tempPath) + " to " + Quoted(path) + " failed (" + reason + ")" + keptNote);
         return false;
     }
-    SyncFolder(ParentFolder(path));
+    if (synced) SyncFolder(ParentFolder(path));
     return true;
 }
 
-bool Files::ReplaceAtomically(const std::string& path, std::string_view text)
+bool Files::ReplaceAtomically(const std::string& path, std::string_view text, FileDurability durability)
 {
-    return ReplaceAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return ReplaceAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), durability);
 }
 
 bool Files::Copy(const std::string& from, const std::string& to)
@@ -253,6 +263,7 @@ bool Files::Copy(const std::string& from, const std::string& to)
 
 bool Files::Delete(const std::string& path)
 {
+    PendingReplaces::WaitFor(path);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return true;
@@ -272,6 +283,7 @@ bool Files::Delete(const std::string& path)
 
 std::vector<std::string> Files::ListFiles(const std::string& folder)
 {
+    PendingReplaces::WaitForAll();   // no temporary file of a save in the listing
     std::vector<std::string> paths;
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
@@ -289,6 +301,7 @@ std::vector<std::string> Files::ListFiles(const std::string& folder)
 
 std::optional<std::chrono::system_clock::time_point> Files::LastWriteTime(const std::string& path)
 {
+    PendingReplaces::WaitFor(path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         Log::Error("io: cannot read the write time of " + Quoted(path) + " (" + ErrnoText(errno) + ")");
@@ -300,6 +313,7 @@ std::optional<std::chrono::system_clock::time_point> Files::LastWriteTime(const 
 
 bool Files::ClearReadOnly(const std::string& path)
 {
+    PendingReplaces::WaitFor(path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) {
         const int error = errno;
@@ -311,6 +325,7 @@ bool Files::ClearReadOnly(const std::string& path)
 
 bool Files::DeleteFolderContents(const std::string& folder)
 {
+    PendingReplaces::WaitForAll();
     // The folder comes from settings and options: never empty the whole disk by mistake.
     if (folder.empty() || folder == "/") {
         Log::Error("io: refusing to empty folder " + Quoted(folder) + "; nothing is deleted");
