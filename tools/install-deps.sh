@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     clang-14 libclang-rt-14-dev
     sox xdg-utils
+    librsvg2-bin
 )
 
 missing=()

@@ -6,11 +6,12 @@
 class Sprite;
 
 // The small icons of the menus (tab bar, tiles, settings rows, the empty
-// states), drawn in code in one colour on transparent texels.
+// states) in one colour on transparent texels. They are drawn as SVG files
+// under assets/icons and rendered to images when the game is built.
 class MenuIcons {
 public:
     enum class Icon { Library, MyWorks, Photos, Settings, Check, Chevron, Calendar, Gallery };
 
-    // Drawn the first time an icon is asked for in a colour, shared afterwards.
+    // Made the first time an icon is asked for in a colour, shared afterwards.
     static std::shared_ptr<Sprite> IconSprite(Icon icon, Color color);
 };
