@@ -77,19 +77,12 @@ void BM_OpenPicture(benchmark::State& state)
     Log::SetEcho(false);
     TempDir data, package;
     WriteOpeningPackage(package, width, height);
-    Folders::SetPersistentDataPath(data.Path().string());
-    Folders::SetTemporaryCachePath((data / ".cache").string());
-    Folders::SetPackagePath(package.Path().string());
-    Reachability::SetOverride(false);
-    Audio::UseSilent();
-    SdlPlatformOptions options;
-    options.headless = true;
-    options.paced = false;   // each frame as fast as it draws: that is what is timed
-    SdlPlatform platform(options);
-    if (!platform.IsReady()) {
+    const std::unique_ptr<SdlPlatform> game = GameBench::UseGameFolders(data.Path(), package.Path());
+    if (!game) {
         state.SkipWithError("no GLES 3 context can be made here");
         return;
     }
+    SdlPlatform& platform = *game;
     for (auto _ : state) {
         if (!StartGame(GameOptions{})) {
             state.SkipWithError("the game did not start");
@@ -181,8 +174,7 @@ void BM_OpenPicture(benchmark::State& state)
         state.counters["first_paint_x_steady"] = firstPaint / steadyFrame;
         state.counters["first_stroke_x_steady"] = firstStroke / steadyFrame;
     }
-    Reachability::SetOverride(std::nullopt);
-    Folders::ResetToDefaults();
+    GameBench::ReleaseGameFolders();
 }
 BENCHMARK(BM_OpenPicture)->Args({64, 48})->Args({128, 128})->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace

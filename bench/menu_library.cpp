@@ -86,19 +86,12 @@ void BM_LibraryFillAndScroll(benchmark::State& state)
     Log::SetEcho(false);
     TempDir data, package;
     WriteLibraryPackage(package);
-    Folders::SetPersistentDataPath(data.Path().string());
-    Folders::SetTemporaryCachePath((data / ".cache").string());
-    Folders::SetPackagePath(package.Path().string());
-    Reachability::SetOverride(false);
-    Audio::UseSilent();
-    SdlPlatformOptions options;
-    options.headless = true;
-    options.paced = false;   // each frame as fast as it draws: that is what is timed
-    SdlPlatform platform(options);
-    if (!platform.IsReady()) {
+    const std::unique_ptr<SdlPlatform> game = GameBench::UseGameFolders(data.Path(), package.Path());
+    if (!game) {
         state.SkipWithError("no GLES 3 context can be made here");
         return;
     }
+    SdlPlatform& platform = *game;
     for (auto _ : state) {
         const double empty = GameBench::EmptyFrameSeconds(platform);
         const double peer = FourLayersFrameSeconds(platform);
@@ -144,8 +137,7 @@ void BM_LibraryFillAndScroll(benchmark::State& state)
         state.counters["fill_longest_x_empty"] = GameBench::Longest(fill) / empty;
         state.counters["rows_shown_at_end"] = library->CurrentGroupIndex();
     }
-    Reachability::SetOverride(std::nullopt);
-    Folders::ResetToDefaults();
+    GameBench::ReleaseGameFolders();
 }
 BENCHMARK(BM_LibraryFillAndScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -1,6 +1,10 @@
 #include "bench/support/GameBench.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Folders.h"
+#include "engine/io/PendingReplaces.h"
+#include "engine/net/Reachability.h"
 #include "engine/io/PngCodec.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
@@ -137,4 +141,26 @@ void GameBench::WritePackage(const std::filesystem::path& folder, const std::vec
                "</Id>\n      <AccessStatus>Free</AccessStatus>\n      <Url>pictures/" + picture.file +
                "</Url>\n      <Is3D>false</Is3D>\n      <Source>gallery_2D</Source>\n    </ImageInfo>\n";
     WriteTextFile(folder / "images.xml", xml + "  </Images>\n</ImagesInfo>\n");
+}
+
+std::unique_ptr<SdlPlatform> GameBench::UseGameFolders(const std::filesystem::path& data, const std::filesystem::path& package)
+{
+    Folders::SetPersistentDataPath(data.string());
+    Folders::SetTemporaryCachePath((data / ".cache").string());
+    Folders::SetPackagePath(package.string());
+    Reachability::SetOverride(false);
+    Audio::UseSilent();
+    SdlPlatformOptions options;
+    options.headless = true;
+    options.paced = false;
+    auto platform = std::make_unique<SdlPlatform>(options);
+    if (!platform->IsReady()) return nullptr;
+    return platform;
+}
+
+void GameBench::ReleaseGameFolders()
+{
+    PendingReplaces::SetEnabled(false);   // the saves are synced before their folder goes
+    Reachability::SetOverride(std::nullopt);
+    Folders::ResetToDefaults();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@ class SdlPlatform;
 // has drawn them, the whole process's resident memory, the empty frame every
 // figure of a frame is divided by, and the one line each ratio is printed on.
 namespace GameBench {
+// The game's folders in data and package, the network seen as down, silent
+// audio, and the offscreen platform unpaced (each frame as fast as it draws:
+// that is what is timed); null when no GLES 3 context can be made here.
+// ReleaseGameFolders waits for the saves and puts the folders and the network back.
+std::unique_ptr<SdlPlatform> UseGameFolders(const std::filesystem::path& data, const std::filesystem::path& package);
+void ReleaseGameFolders();
+
 // One frame of the platform, finished on the GPU (glFinish) before the clock stops; seconds.
 double TimedStep(SdlPlatform& platform);
 

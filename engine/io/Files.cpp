@@ -59,14 +59,36 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// Makes the rename itself survive a power cut. The new content is in place
-// either way, so a failure here is only a warning.
-void SyncFolder(const std::string& folder)
+// The steps of a replace after its bytes are written: the flush of the
+// temporary file (when synced), its rename over the target and the flush of
+// the folder, which makes the rename itself survive a power cut. The new
+// content is in place once renamed, so a failed folder flush is only a warning.
+ReplaceOutcome FinishReplace(int fd, const std::string& tempPath, const std::string& path, bool synced, bool failRename)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
-        Log::Warning("io: sync of folder " + Quoted(folder) + " failed (" + ErrnoText(errno) + "); a power cut may undo the last save");
-    if (fd >= 0) ::close(fd);
+    const std::string keptNote = "; " + Quoted(path) + " keeps its previous content";
+    auto abandon = [&](const std::string& step, const std::string& reason) {
+        ::unlink(tempPath.c_str());
+        return ReplaceOutcome{true, "io: " + step + " of " + Quoted(tempPath) + " failed (" + reason + ")" + keptNote};
+    };
+    if (synced && ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return abandon("flush", ErrnoText(error));
+    }
+    if (::close(fd) != 0) return abandon("close", ErrnoText(errno));
+    if (failRename || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const std::string reason = failRename ? InjectedFailure : ErrnoText(errno);
+        ::unlink(tempPath.c_str());
+        return {true, "io: rename of " + Quoted(tempPath) + " to " + Quoted(path) + " failed (" + reason + ")" + keptNote};
+    }
+    if (!synced) return {};
+    const std::string folder = ParentFolder(path);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ReplaceOutcome outcome;
+    if (folderFd < 0 || ::fsync(folderFd) != 0)
+        outcome = {false, "io: sync of folder " + Quoted(folder) + " failed (" + ErrnoText(errno) + "); a power cut may undo the last save"};
+    if (folderFd >= 0) ::close(folderFd);
+    return outcome;
 }
 
 std::string WithoutByteOrderMark(std::string text)
@@ -224,26 +246,15 @@ bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint
     if (failAt == FailPoint::Flush) return abandon("flush", InjectedFailure);
     const bool synced = durability == FileDurability::Synced;
     if (synced && PendingReplaces::Enabled() && failAt == FailPoint::None) {
-        PendingReplaces::Finish(fd, tempPath, path);
+        PendingReplaces::Finish(path, [fd, tempPath, path] { return FinishReplace(fd, tempPath, path, true, false); });
         return true;
     }
-    if (synced && ::fsync(fd) != 0) return abandon("flush", ErrnoText(errno));
-    if (::close(fd) != 0) {
-        const int closeError = errno;
-        ::unlink(tempPath.c_str());
-        Log::Error("io: close of " + Quoted(tempPath) + " failed (" + ErrnoText(closeError) + ")" + keptNote);
-        return false;
-    }
-
-    const bool renamed = failAt != FailPoint::Rename && ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!renamed) {
-        const std::string reason = failAt == FailPoint::Rename ? InjectedFailure : ErrnoText(errno);
-        ::unlink(tempPath.c_str());
-        Log::Error("io: rename of " + Quoted(tempPath) + " to " + Quoted(path) + " failed (" + reason + ")" + keptNote);
-        return false;
-    }
-    if (synced) SyncFolder(ParentFolder(path));
-    return true;
+    const ReplaceOutcome outcome = FinishReplace(fd, tempPath, path, synced, failAt == FailPoint::Rename);
+    if (outcome.error)
+        Log::Error(outcome.message);
+    else if (!outcome.message.empty())
+        Log::Warning(outcome.message);
+    return !outcome.error;
 }
 
 bool Files::ReplaceAtomically(const std::string& path, std::string_view text, FileDurability durability)

@@ -2,67 +2,18 @@
 
 #include "engine/core/Log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
-std::string ParentFolder(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 struct Replace {
-    int fd = -1;
-    std::string tempPath, path;
+    std::string path;
+    std::function<ReplaceOutcome()> steps;
 };
-
-// What a replace leaves to report: the log runs on the main thread only.
-struct Outcome {
-    bool error = false;
-    std::string message;
-};
-
-Outcome Complete(const Replace& replace)
-{
-    const std::string keptNote = "; " + Quoted(replace.path) + " keeps its previous content";
-    if (::fsync(replace.fd) != 0) {
-        const int error = errno;
-        ::close(replace.fd);
-        ::unlink(replace.tempPath.c_str());
-        return {true, "io: flush of " + Quoted(replace.tempPath) + " failed (" + ErrnoText(error) + ")" + keptNote};
-    }
-    if (::close(replace.fd) != 0) {
-        const int error = errno;
-        ::unlink(replace.tempPath.c_str());
-        return {true, "io: close of " + Quoted(replace.tempPath) + " failed (" + ErrnoText(error) + ")" + keptNote};
-    }
-    if (::rename(replace.tempPath.c_str(), replace.path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(replace.tempPath.c_str());
-        return {true, "io: rename of " + Quoted(replace.tempPath) + " to " + Quoted(replace.path) + " failed (" + ErrnoText(error) + ")" +
-                          keptNote};
-    }
-    const std::string folder = ParentFolder(replace.path);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    Outcome outcome;
-    if (fd < 0 || ::fsync(fd) != 0)
-        outcome = {false, "io: sync of folder " + Quoted(folder) + " failed (" + ErrnoText(errno) + "); a power cut may undo the last save"};
-    if (fd >= 0) ::close(fd);
-    return outcome;
-}
 
 class Finisher {
 public:
@@ -86,14 +37,15 @@ public:
         m_wake.notify_all();
     }
 
+    // The log is written on the main thread only: what the replaces had to say waits for it here.
     void WaitFor(const std::string* path)
     {
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [&] { return !Holds(path); });
-        std::vector<Outcome> outcomes;
+        std::vector<ReplaceOutcome> outcomes;
         outcomes.swap(m_outcomes);
         lock.unlock();
-        for (const Outcome& outcome : outcomes) {
+        for (const ReplaceOutcome& outcome : outcomes) {
             if (outcome.error)
                 Log::Error(outcome.message);
             else
@@ -123,7 +75,7 @@ private:
             m_running = true;
             m_runningPath = replace.path;
             lock.unlock();
-            Outcome outcome = Complete(replace);
+            ReplaceOutcome outcome = replace.steps();
             lock.lock();
             m_running = false;
             m_runningPath.clear();
@@ -137,7 +89,7 @@ private:
     std::deque<Replace> m_queue;
     bool m_running = false;
     std::string m_runningPath;
-    std::vector<Outcome> m_outcomes;
+    std::vector<ReplaceOutcome> m_outcomes;
     bool m_stopping = false;
     std::thread m_thread;
 };
@@ -159,9 +111,9 @@ void PendingReplaces::SetEnabled(bool enabled)
 
 bool PendingReplaces::Enabled() { return s_enabled; }
 
-void PendingReplaces::Finish(int fd, std::string tempPath, std::string path)
+void PendingReplaces::Finish(std::string path, std::function<ReplaceOutcome()> steps)
 {
-    TheFinisher().Add({fd, std::move(tempPath), std::move(path)});
+    TheFinisher().Add({std::move(path), std::move(steps)});
 }
 
 void PendingReplaces::WaitFor(const std::string& path)

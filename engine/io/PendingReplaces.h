@@ -1,5 +1,13 @@
 #pragma once
+#include <functional>
 #include <string>
+
+// What the last steps of a replace have to say: nothing when all went well,
+// else an error (the target kept its previous content) or a warning.
+struct ReplaceOutcome {
+    bool error = false;
+    std::string message;
+};
 
 // The last steps of the replaces of files that must survive a power cut: the
 // flush of the written temporary file, its rename over the target and the
@@ -17,8 +25,8 @@ public:
     static void SetEnabled(bool enabled);   // turning it off waits for what is pending
     static bool Enabled();
 
-    // Takes over fd, the open temporary file already written.
-    static void Finish(int fd, std::string tempPath, std::string path);
+    // Runs the last steps of the replace of path on the syncing thread.
+    static void Finish(std::string path, std::function<ReplaceOutcome()> steps);
     // Returns once the replace of path (if any) is done, and logs what failed meanwhile.
     static void WaitFor(const std::string& path);
     static void WaitForAll();
