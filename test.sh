@@ -54,7 +54,9 @@ build_or_stop cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMONDR
 build_or_stop cmake --build build-asan -j "$jobs"
 
 echo "== tests under sanitizers"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Without intercept_tls_get_addr=0 the leak checker's own thread crashes at exit in some GL tests here
+# ("Tracer caught signal 11"): it walks a garbage dynamic-TLS range of the GL driver.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 300
 
 echo "== fuzzing: every harness of fuzz/ for a short while (a longer run: fuzz/run.sh SECONDS)"

@@ -13,6 +13,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/FolderLock.h"
 #include "engine/io/Folders.h"
+#include "engine/io/PendingReplaces.h"
 #include "engine/io/LogFile.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "src/core/ConsoleLog.h"
@@ -102,6 +103,8 @@ private:
 bool StartGame(const GameOptions& options)
 {
     AppIdentity::Apply();
+    // The user's saves reach the disk off the main thread: no frame waits for a sync.
+    PendingReplaces::SetEnabled(true);
     SetUpScreen(options);
     AppPathsConfig::SetConfiguredHost(options.serverUrl);
     Scenes::RegisterScenes();
@@ -161,6 +164,7 @@ int RunGame(const GameOptions& options)
         if (!options.screenshotPath.empty() && !platform.Screenshot(options.screenshotPath)) status = 1;
         // However the run ends, the game is paused before it goes, as a phone pauses an app it ends.
         platform.Quit();
+        PendingReplaces::WaitForAll();   // the last save is on the disk before the game goes
     }
     Audio::Shutdown();
     return status;

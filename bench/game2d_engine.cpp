@@ -1,7 +1,7 @@
-// The 2D colouring engine on the real "2DScene" (headless): opening a picture
-// and baking its number tiles frame by frame, and the paints a player makes:
-// one tap, a lasso over a 64 x 64 region, a bomb and a brush stroke of 100
-// points. Opening reports its longest frame and the process's peak memory.
+// The 2D colouring engine's logic on the real "2DScene" (headless, nothing
+// drawn): the picture's set-up, and the paints a player makes: one tap, a
+// lasso over a 64 x 64 region, a bomb and a brush stroke of 100 points.
+// Opening a picture as the player sees it, drawn, is bench/game2d_open.cpp.
 #include "src/data/AppPathsConfig.h"
 #include "src/data/History.h"
 #include "src/data/SavedWorksList.h"
@@ -20,7 +20,6 @@
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,13 +29,6 @@
 
 namespace {
 constexpr int PaletteSize = 40;
-
-double PeakRssMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
-}
 
 // A picture of side x side cells in PaletteSize colours with some white.
 std::shared_ptr<Texture2D> Picture(int side)
@@ -144,25 +136,6 @@ private:
     std::shared_ptr<ISavedWorkData> m_work;
     ImageInfo m_info{"bench-picture", "2D"};
 };
-
-void BM_OpenAndBake(benchmark::State& state)
-{
-    const int side = static_cast<int>(state.range(0));
-    Bench2D bench;
-    const std::shared_ptr<Texture2D> picture = Picture(side);
-    double longest = 0.0;
-    int frames = 0;
-    for (auto _ : state) {
-        const auto [frameMs, frameCount] = bench.Open(picture);
-        longest = std::max(longest, frameMs);
-        frames = frameCount;
-    }
-    state.counters["longest_frame_ms"] = longest;
-    state.counters["frames"] = frames;
-    state.counters["tiles_MB"] = static_cast<double>(side) * side * NumberColoring::CELL_SIZE * NumberColoring::CELL_SIZE * 4 / 1e6;
-    state.counters["peak_rss_MB"] = PeakRssMegabytes();
-}
-BENCHMARK(BM_OpenAndBake)->Arg(32)->Arg(96)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // NumberColoring.Init alone: palette, result layer, counts, and the baking's first step.
 void BM_Init(benchmark::State& state)

@@ -1,7 +1,8 @@
 // Frame times on the offscreen GLES context at the game's 1080 x 1920: an
 // empty cleared frame, a voxel model of 50 000 instanced cubes, and a screen
 // of textured quads in layers as the 2D picture draws. Each loaded frame is
-// reported as a ratio to the empty frame of the same run ("x_empty").
+// reported as a ratio to an empty frame that the same benchmark draws first
+// with its own camera ("x_empty", beside "empty_frame_ms").
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -27,7 +29,7 @@ constexpr int CubeCount = 50000;
 constexpr int QuadPixels = 60;          // one tile of the quad screen
 constexpr int LayerTexturePixels = 256;
 
-double s_emptyFrameSeconds = 0.0;
+constexpr int EmptyFrames = 60;
 
 std::unique_ptr<SdlPlatform> MakePlatform(benchmark::State& state)
 {
@@ -52,22 +54,37 @@ Camera* MakeCamera(bool orthographic, float size)
     return camera;
 }
 
-// Draws frames, each one finished on the GPU, and reports their mean time.
-void MeasureFrames(benchmark::State& state, bool isBaseline)
+// One frame drawn and finished on the GPU; seconds.
+double RenderedFrameSeconds()
 {
-    Renderer::RenderFrame();   // uploads happen once, outside the timing
+    const auto start = std::chrono::steady_clock::now();
+    Renderer::RenderFrame();
     Renderer::Backend().Finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The baseline of the benchmark that calls it, before it adds anything to
+// draw: its camera clearing the screen, the median of the frames after the
+// first quarter.
+double EmptyFrameSeconds()
+{
+    std::vector<double> frames;
+    for (int i = 0; i < EmptyFrames; ++i) frames.push_back(RenderedFrameSeconds());
+    frames.erase(frames.begin(), frames.begin() + EmptyFrames / 4);
+    std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
+    return frames[frames.size() / 2];
+}
+
+// Draws frames, each one finished on the GPU, and reports their mean time.
+void MeasureFrames(benchmark::State& state, double emptyFrameSeconds)
+{
+    RenderedFrameSeconds();   // uploads happen once, outside the timing
     double seconds = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Renderer::RenderFrame();
-        Renderer::Backend().Finish();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    for (auto _ : state) seconds += RenderedFrameSeconds();
     const double perFrame = seconds / static_cast<double>(state.iterations());
-    if (isBaseline) s_emptyFrameSeconds = perFrame;
     state.counters["frame_ms"] = perFrame * 1000.0;
-    if (s_emptyFrameSeconds > 0.0) state.counters["x_empty"] = perFrame / s_emptyFrameSeconds;
+    state.counters["empty_frame_ms"] = emptyFrameSeconds * 1000.0;
+    state.counters["x_empty"] = perFrame / emptyFrameSeconds;
     state.counters["draw_calls"] = Renderer::LastFrameStats().drawCalls;
     state.counters["instances"] = Renderer::LastFrameStats().instances;
 }
@@ -77,7 +94,7 @@ void BM_EmptyFrame(benchmark::State& state)
     auto platform = MakePlatform(state);
     if (!platform->IsReady()) return;
     MakeCamera(true, 1.0f);
-    MeasureFrames(state, true);
+    MeasureFrames(state, EmptyFrameSeconds());
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -90,6 +107,7 @@ void BM_InstancedCubes50000(benchmark::State& state)
     Camera* camera = MakeCamera(true, 40.0f);
     camera->GetTransform().SetRotation(Quaternion::Euler(22, -35, 0));
     camera->GetTransform().SetPosition(camera->GetTransform().Forward() * -150.0f);
+    const double empty = EmptyFrameSeconds();
 
     auto mesh = Mesh::CreateCube(1.0f);
     auto material = std::make_shared<Material>(Shader::Find("Unlit/VertexColor"));
@@ -111,7 +129,7 @@ void BM_InstancedCubes50000(benchmark::State& state)
                 ++made;
             }
     state.counters["cubes"] = made;
-    MeasureFrames(state, false);
+    MeasureFrames(state, empty);
 }
 BENCHMARK(BM_InstancedCubes50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -124,6 +142,7 @@ void BM_TexturedQuadScreen(benchmark::State& state)
     const float halfHeight = ScreenHeight * 0.5f;
     Camera* camera = MakeCamera(true, halfHeight);
     camera->GetTransform().SetPosition({ScreenWidth * 0.5f, halfHeight, -10.0f});
+    const double empty = EmptyFrameSeconds();
 
     auto texture = std::make_shared<Texture2D>(LayerTexturePixels, LayerTexturePixels);
     std::vector<Color32> texels(LayerTexturePixels * LayerTexturePixels);
@@ -157,7 +176,7 @@ void BM_TexturedQuadScreen(benchmark::State& state)
         ++quads;
     }
     state.counters["quads"] = quads;
-    MeasureFrames(state, false);
+    MeasureFrames(state, empty);
 }
 BENCHMARK(BM_TexturedQuadScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -14,6 +14,7 @@ packages=(
     libpcre2-dev
     libnotify-dev
     libimagequant-dev
+    librsvg2-bin
 )
 
 missing=()

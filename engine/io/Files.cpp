@@ -1,6 +1,7 @@
 #include "engine/io/Files.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/PendingReplaces.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,14 +59,36 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// Makes the rename itself survive a power cut. The new content is in place
-// either way, so a failure here is only a warning.
-void SyncFolder(const std::string& folder)
+// The steps of a replace after its bytes are written: the flush of the
+// temporary file (when synced), its rename over the target and the flush of
+// the folder, which makes the rename itself survive a power cut. The new
+// content is in place once renamed, so a failed folder flush is only a warning.
+ReplaceOutcome FinishReplace(int fd, const std::string& tempPath, const std::string& path, bool synced, bool failRename)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
-        Log::Warning("io: sync of folder " + Quoted(folder) + " failed (" + ErrnoText(errno) + "); a power cut may undo the last save");
-    if (fd >= 0) ::close(fd);
+    const std::string keptNote = "; " + Quoted(path) + " keeps its previous content";
+    auto abandon = [&](const std::string& step, const std::string& reason) {
+        ::unlink(tempPath.c_str());
+        return ReplaceOutcome{true, "io: " + step + " of " + Quoted(tempPath) + " failed (" + reason + ")" + keptNote};
+    };
+    if (synced && ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return abandon("flush", ErrnoText(error));
+    }
+    if (::close(fd) != 0) return abandon("close", ErrnoText(errno));
+    if (failRename || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const std::string reason = failRename ? InjectedFailure : ErrnoText(errno);
+        ::unlink(tempPath.c_str());
+        return {true, "io: rename of " + Quoted(tempPath) + " to " + Quoted(path) + " failed (" + reason + ")" + keptNote};
+    }
+    if (!synced) return {};
+    const std::string folder = ParentFolder(path);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ReplaceOutcome outcome;
+    if (folderFd < 0 || ::fsync(folderFd) != 0)
+        outcome = {false, "io: sync of folder " + Quoted(folder) + " failed (" + ErrnoText(errno) + "); a power cut may undo the last save"};
+    if (folderFd >= 0) ::close(folderFd);
+    return outcome;
 }
 
 std::string WithoutByteOrderMark(std::string text)
@@ -77,6 +100,7 @@ std::string WithoutByteOrderMark(std::string text)
 
 bool Files::Exists(const std::string& path)
 {
+    PendingReplaces::WaitFor(path);
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
@@ -108,6 +132,7 @@ bool Files::CreateDirectory(const std::string& path)
 
 std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& path, std::size_t maxBytes)
 {
+    PendingReplaces::WaitFor(path);
     // Non-blocking, so that opening a pipe does not wait for a writer before it can be refused.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -191,8 +216,10 @@ std::vector<std::string> Files::SplitLines(std::string_view text)
     return lines;
 }
 
-bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileDurability durability)
 {
+    // The temporary file may still be in the hands of the last replace of path.
+    PendingReplaces::WaitFor(path);
     const FailPoint failAt = TakeFailPoint();
     const std::string tempPath = path + ".tmp";
     const std::string keptNote = "; " + Quoted(path) + " keeps its previous content";
@@ -217,28 +244,22 @@ bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint
     }
     if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon("write", ErrnoText(errno));
     if (failAt == FailPoint::Flush) return abandon("flush", InjectedFailure);
-    if (::fsync(fd) != 0) return abandon("flush", ErrnoText(errno));
-    if (::close(fd) != 0) {
-        const int closeError = errno;
-        ::unlink(tempPath.c_str());
-        Log::Error("io: close of " + Quoted(tempPath) + " failed (" + ErrnoText(closeError) + ")" + keptNote);
-        return false;
+    const bool synced = durability == FileDurability::Synced;
+    if (synced && PendingReplaces::Enabled() && failAt == FailPoint::None) {
+        PendingReplaces::Finish(path, [fd, tempPath, path] { return FinishReplace(fd, tempPath, path, true, false); });
+        return true;
     }
-
-    const bool renamed = failAt != FailPoint::Rename && ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!renamed) {
-        const std::string reason = failAt == FailPoint::Rename ? InjectedFailure : ErrnoText(errno);
-        ::unlink(tempPath.c_str());
-        Log::Error("io: rename of " + Quoted(tempPath) + " to " + Quoted(path) + " failed (" + reason + ")" + keptNote);
-        return false;
-    }
-    SyncFolder(ParentFolder(path));
-    return true;
+    const ReplaceOutcome outcome = FinishReplace(fd, tempPath, path, synced, failAt == FailPoint::Rename);
+    if (outcome.error)
+        Log::Error(outcome.message);
+    else if (!outcome.message.empty())
+        Log::Warning(outcome.message);
+    return !outcome.error;
 }
 
-bool Files::ReplaceAtomically(const std::string& path, std::string_view text)
+bool Files::ReplaceAtomically(const std::string& path, std::string_view text, FileDurability durability)
 {
-    return ReplaceAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return ReplaceAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), durability);
 }
 
 bool Files::Copy(const std::string& from, const std::string& to)
@@ -253,6 +274,7 @@ bool Files::Copy(const std::string& from, const std::string& to)
 
 bool Files::Delete(const std::string& path)
 {
+    PendingReplaces::WaitFor(path);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return true;
@@ -272,6 +294,7 @@ bool Files::Delete(const std::string& path)
 
 std::vector<std::string> Files::ListFiles(const std::string& folder)
 {
+    PendingReplaces::WaitForAll();   // no temporary file of a save in the listing
     std::vector<std::string> paths;
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
@@ -289,6 +312,7 @@ std::vector<std::string> Files::ListFiles(const std::string& folder)
 
 std::optional<std::chrono::system_clock::time_point> Files::LastWriteTime(const std::string& path)
 {
+    PendingReplaces::WaitFor(path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         Log::Error("io: cannot read the write time of " + Quoted(path) + " (" + ErrnoText(errno) + ")");
@@ -300,6 +324,7 @@ std::optional<std::chrono::system_clock::time_point> Files::LastWriteTime(const 
 
 bool Files::ClearReadOnly(const std::string& path)
 {
+    PendingReplaces::WaitFor(path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) {
         const int error = errno;
@@ -311,6 +336,7 @@ bool Files::ClearReadOnly(const std::string& path)
 
 bool Files::DeleteFolderContents(const std::string& folder)
 {
+    PendingReplaces::WaitForAll();
     // The folder comes from settings and options: never empty the whole disk by mistake.
     if (folder.empty() || folder == "/") {
         Log::Error("io: refusing to empty folder " + Quoted(folder) + "; nothing is deleted");

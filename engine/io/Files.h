@@ -11,6 +11,12 @@
 // A step of Files::ReplaceAtomically, for tests that make one of them fail.
 enum class FailPoint { None, Open, Write, Flush, Rename };
 
+// What a replaced file must survive. Synced: a power cut (the user's saves;
+// flushed to the disk before the rename, off the main thread when
+// PendingReplaces is on). Cache: only a crash of the game (files that can be
+// fetched again); replaced atomically with no flush at all.
+enum class FileDurability { Synced, Cache };
+
 // File and folder operations on paths as the game builds them. Every failure is
 // logged once ("io: ...") with the path, and answered as false or empty; nothing throws.
 class Files {
@@ -36,8 +42,9 @@ public:
     // Writes "<path>.tmp", flushes it to the disk and renames it over path, so the
     // file always holds either its previous content or the new one. On a failure
     // the previous file stays whole and the temporary file is removed. The folder must exist.
-    static bool ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
-    static bool ReplaceAtomically(const std::string& path, std::string_view text);
+    static bool ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                  FileDurability durability = FileDurability::Synced);
+    static bool ReplaceAtomically(const std::string& path, std::string_view text, FileDurability durability = FileDurability::Synced);
     // Atomic at the target like ReplaceAtomically (and failed by the same test hook).
     static bool Copy(const std::string& from, const std::string& to);
 

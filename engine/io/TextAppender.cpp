@@ -1,6 +1,7 @@
 #include "engine/io/TextAppender.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/PendingReplaces.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +43,7 @@ TextAppender& TextAppender::operator=(TextAppender&& other) noexcept
 bool TextAppender::Open(const std::string& path, PartialLine partialLine)
 {
     Close();
+    PendingReplaces::WaitFor(path);
     m_path = path;
     m_writeFailed = false;
     m_hasLoggedFailure = false;

@@ -94,6 +94,11 @@ public:
     virtual void DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style) = 0;
     virtual void EndCamera() = 0;
 
+    // Sends a texture's changed texels now rather than when it is next drawn:
+    // the renderer does it at the start of each frame for the textures that
+    // were applied after giving up their CPU copy. A backend without a GPU
+    // keeps them where they are.
+    virtual void Upload(Texture2D& /*texture*/) {}
     // Makes the GPU side of a render texture (when missing or out of date)
     // and records the samples it really got.
     virtual bool PrepareRenderTexture(RenderTexture& target) = 0;

@@ -12,6 +12,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -241,6 +242,7 @@ void Renderer::RenderFrame()
     }
     RenderBackend& backend = Backend();
     s.frame = {};
+    for (Texture2D* texture : Texture2D::TakeQueuedUploads()) backend.Upload(*texture);
     backend.BeginFrame(Screen::Width(), Screen::Height());
     for (Camera* camera : Camera::AllCameras()) DrawCameraPass(*camera);
 

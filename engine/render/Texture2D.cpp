@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 // Below this a buffer comes from the heap; above it, from fresh pages of its own
@@ -27,6 +28,14 @@ std::size_t PageSize()
 }
 
 std::size_t RoundUpToPages(std::size_t bytes) { return (bytes + PageSize() - 1) / PageSize() * PageSize(); }
+
+// Textures that are no longer readable and were applied since the renderer
+// last asked; each takes itself out when it goes first.
+std::vector<Texture2D*>& QueuedUploads()
+{
+    static std::vector<Texture2D*> queued;
+    return queued;
+}
 }   // namespace
 
 void* Texture2D::AllocateZeroedTexels(std::size_t bytes)
@@ -49,6 +58,7 @@ void Texture2D::FreeZeroedTexels(void* texels, std::size_t bytes)
 
 void Texture2D::MapTexelRows(int y, int rowCount)
 {
+    if (!m_readable) return;
     y = std::clamp(y, 0, m_height);
     rowCount = std::clamp(rowCount, 0, m_height - y);
     if (rowCount == 0 || m_texels.empty()) return;
@@ -106,6 +116,88 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
     Reallocate(width, height);
 }
 
+Texture2D::~Texture2D()
+{
+    if (!m_queued) return;
+    std::vector<Texture2D*>& queued = QueuedUploads();
+    queued.erase(std::remove(queued.begin(), queued.end(), this), queued.end());
+}
+
+void Texture2D::Apply()
+{
+    ++m_version;
+    if (m_readable || m_queued) return;
+    m_queued = true;
+    QueuedUploads().push_back(this);
+}
+
+std::vector<Texture2D*> Texture2D::TakeQueuedUploads()
+{
+    std::vector<Texture2D*> queued = std::exchange(QueuedUploads(), {});
+    for (Texture2D* texture : queued) texture->m_queued = false;
+    return queued;
+}
+
+void Texture2D::MakeNoLongerReadable()
+{
+    if (!m_readable) return;
+    std::vector<Color32> written;
+    if (m_written) written.assign(m_texels.begin(), m_texels.end());
+    m_texels.clear();
+    m_texels.shrink_to_fit();
+    m_readable = false;
+    if (!written.empty()) Hold(0, 0, m_width, m_height, std::move(written));
+}
+
+std::vector<Texture2D::HeldBlock> Texture2D::TakeHeldBlocks()
+{
+    m_uploaded = true;
+    return std::exchange(m_heldBlocks, {});
+}
+
+void Texture2D::Hold(int x, int y, int blockWidth, int blockHeight, std::vector<Color32> texels)
+{
+    if (m_format == TextureFormat::RGB24)
+        for (Color32& texel : texels) texel = Stored(texel);
+    m_written = true;
+    m_heldBlocks.push_back({x, y, blockWidth, blockHeight, std::move(texels)});
+}
+
+void Texture2D::NoteUnreadableRead() const
+{
+    if (!m_uploaded || m_reportedUnreadable) return;
+    m_reportedUnreadable = true;
+    Log::Error("render: texture \"" + name + "\" gave up its texels for the GPU's copy; reading it answers only what was "
+               "written since its last upload, transparent black elsewhere");
+}
+
+Color32 Texture2D::HeldTexel(int x, int y) const
+{
+    NoteUnreadableRead();
+    for (auto block = m_heldBlocks.rbegin(); block != m_heldBlocks.rend(); ++block)
+        if (x >= block->x && y >= block->y && x < block->x + block->width && y < block->y + block->height)
+            return block->texels[static_cast<std::size_t>(x - block->x) + static_cast<std::size_t>(block->width) * static_cast<std::size_t>(y - block->y)];
+    return Stored(Color32{0, 0, 0, 0});
+}
+
+std::vector<Color32> Texture2D::ComposedTexels() const
+{
+    NoteUnreadableRead();
+    std::vector<Color32> texels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), Stored(Color32{0, 0, 0, 0}));
+    for (const HeldBlock& block : m_heldBlocks)
+        for (int row = 0; row < block.height; ++row)
+            std::copy_n(block.texels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(block.width), block.width,
+                        texels.data() + IndexOf(block.x, block.y + row));
+    return texels;
+}
+
+void Texture2D::BecomeReadable(std::vector<Color32> texels)
+{
+    m_readable = true;
+    m_heldBlocks.clear();
+    m_texels.assign(texels.begin(), texels.end());
+}
+
 Color32 Texture2D::Stored(Color32 color) const
 {
     if (m_format == TextureFormat::RGB24) color.a = 255;
@@ -132,6 +224,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const
         x = ((x % m_width) + m_width) % m_width;
         y = ((y % m_height) + m_height) % m_height;
     }
+    if (!m_readable) return HeldTexel(x, y);
     return m_texels[IndexOf(x, y)];
 }
 
@@ -139,15 +232,26 @@ void Texture2D::SetPixel32(int x, int y, Color32 color)
 {
     // Dropped silently: painting code clips brushes against the edge this way.
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    m_written = true;
+    if (!m_readable) {
+        Hold(x, y, 1, 1, {color});
+        return;
+    }
     m_texels[IndexOf(x, y)] = Stored(color);
 }
 
 std::vector<Color> Texture2D::GetPixels() const
 {
     std::vector<Color> colors;
-    colors.reserve(m_texels.size());
-    for (const Color32 texel : m_texels) colors.push_back(texel.ToColor());
+    colors.reserve(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    for (const Color32 texel : GetPixels32()) colors.push_back(texel.ToColor());
     return colors;
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const
+{
+    if (!m_readable) return ComposedTexels();
+    return {m_texels.begin(), m_texels.end()};
 }
 
 bool Texture2D::SetPixels(std::span<const Color> colors)
@@ -177,9 +281,7 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
     std::vector<Color> colors;
     if (!IsBlockInside(x, y, blockWidth, blockHeight, "GetPixels")) return colors;
     colors.reserve(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight));
-    for (int row = y; row < y + blockHeight; ++row)
-        for (int column = x; column < x + blockWidth; ++column)
-            colors.push_back(m_texels[IndexOf(column, row)].ToColor());
+    for (const Color32 texel : GetPixels32(x, y, blockWidth, blockHeight)) colors.push_back(texel.ToColor());
     return colors;
 }
 
@@ -188,6 +290,11 @@ std::vector<Color32> Texture2D::GetPixels32(int x, int y, int blockWidth, int bl
     std::vector<Color32> colors;
     if (!IsBlockInside(x, y, blockWidth, blockHeight, "GetPixels32")) return colors;
     colors.reserve(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight));
+    if (!m_readable) {
+        for (int row = y; row < y + blockHeight; ++row)
+            for (int column = x; column < x + blockWidth; ++column) colors.push_back(HeldTexel(column, row));
+        return colors;
+    }
     for (int row = y; row < y + blockHeight; ++row) {
         const auto begin = m_texels.begin() + static_cast<std::ptrdiff_t>(IndexOf(x, row));
         colors.insert(colors.end(), begin, begin + blockWidth);
@@ -203,6 +310,14 @@ bool Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::sp
         Log::Error("render: SetPixels got " + std::to_string(colors.size()) + " colours for a " + SizeText(blockWidth, blockHeight)
                    + " block of texture \"" + name + "\"; nothing is written");
         return false;
+    }
+    m_written = true;
+    if (!m_readable) {
+        std::vector<Color32> texels;
+        texels.reserve(colors.size());
+        for (const Color& color : colors) texels.push_back(color.ToColor32());
+        Hold(x, y, blockWidth, blockHeight, std::move(texels));
+        return true;
     }
     std::size_t i = 0;
     for (int row = y; row < y + blockHeight; ++row)
@@ -220,12 +335,27 @@ bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
                    + " block of texture \"" + name + "\"; nothing is written");
         return false;
     }
+    m_written = true;
+    if (!m_readable) {
+        Hold(x, y, blockWidth, blockHeight, {colors.begin(), colors.end()});
+        return true;
+    }
     for (int row = 0; row < blockHeight; ++row) {
         const Color32* from = colors.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(blockWidth);
         Color32* to = m_texels.data() + IndexOf(x, y + row);
         if (m_format == TextureFormat::RGBA32) std::copy(from, from + blockWidth, to);   // whole rows at once
         else std::transform(from, from + blockWidth, to, [this](Color32 c) { return Stored(c); });
     }
+    return true;
+}
+
+bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::vector<Color32>&& colors)
+{
+    if (m_readable) return SetPixels32(x, y, blockWidth, blockHeight, std::span<const Color32>(colors));
+    if (!IsBlockInside(x, y, blockWidth, blockHeight, "SetPixels32")) return false;
+    if (colors.size() != static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight))
+        return SetPixels32(x, y, blockWidth, blockHeight, std::span<const Color32>(colors));   // logs the mismatch
+    Hold(x, y, blockWidth, blockHeight, std::move(colors));
     return true;
 }
 
@@ -253,6 +383,9 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes)
     m_format = TextureFormat::RGBA32;
     m_width = image->width;
     m_height = image->height;
+    m_readable = true;
+    m_written = true;
+    m_heldBlocks.clear();
     m_texels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
     for (int y = 0; y < m_height; ++y) {
         const std::uint8_t* in = image->rgba.data() + static_cast<std::size_t>(m_width) * 4 * static_cast<std::size_t>(m_height - 1 - y);
@@ -266,11 +399,13 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes)
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const
 {
+    if (!m_readable) return EncodePng(ToImage(m_width, m_height, ComposedTexels()));
     return EncodePng(ToImage(m_width, m_height, m_texels));
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const
 {
+    if (!m_readable) return EncodeJpeg(ToImage(m_width, m_height, ComposedTexels()), quality);
     return EncodeJpeg(ToImage(m_width, m_height, m_texels), quality);
 }
 
@@ -281,6 +416,8 @@ bool Texture2D::Resize(int width, int height)
                    + " is out of range; it stays " + SizeText(m_width, m_height));
         return false;
     }
+    m_readable = true;
+    m_heldBlocks.clear();
     Reallocate(width, height);
     return true;
 }
@@ -292,6 +429,8 @@ bool Texture2D::ScaleNearest(int newWidth, int newHeight)
                    + " is out of range; it stays " + SizeText(m_width, m_height));
         return false;
     }
+    if (!m_readable) BecomeReadable(ComposedTexels());
+    m_written = true;
     // Integer form of floor((i + 0.5) * old / new): exact, so a picture scaled up
     // by a whole factor repeats every texel exactly that many times.
     auto source = [](int i, int oldSide, int newSide) {

@@ -29,11 +29,23 @@ enum class TextureWrapMode { Repeat, Clamp };
 //
 // An RGB24 texture stores alpha 255 whatever is written; the format only
 // matters for that and for what the GPU backend allocates.
+//
+// A texture that nothing reads back (a number tile) may give up its CPU copy
+// (MakeNoLongerReadable) and live on the GPU alone; the place that makes it
+// says so.
 class Texture2D {
 public:
+    // Texels written to a texture that is no longer readable, held until the
+    // GPU backend sends them: a block whose bottom-left texel is (x, y).
+    struct HeldBlock {
+        int x = 0, y = 0, width = 0, height = 0;
+        std::vector<Color32> texels;   // in texel order within the block
+    };
+
     // Sides from 1 to MaxSidePixels; anything else logs an error and gives 1 x 1.
     // Texels start as (0, 0, 0, 0), or opaque black for RGB24.
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false);
+    ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
 
@@ -59,7 +71,7 @@ public:
 
     // Whole texture, in texel order.
     std::vector<Color> GetPixels() const;
-    std::vector<Color32> GetPixels32() const { return {m_texels.begin(), m_texels.end()}; }
+    std::vector<Color32> GetPixels32() const;
     bool SetPixels(std::span<const Color> colors);
     bool SetPixels32(std::span<const Color32> colors);
 
@@ -69,15 +81,36 @@ public:
     std::vector<Color32> GetPixels32(int x, int y, int blockWidth, int blockHeight) const;
     bool SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
     bool SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> colors);
+    // The same, handing the colours over: a texture that is no longer
+    // readable keeps them as they are instead of copying them.
+    bool SetPixels32(int x, int y, int blockWidth, int blockHeight, std::vector<Color32>&& colors);
 
     // The texels in place, without a copy, for the GPU upload and for hot loops.
-    // Valid until the texture's size changes.
+    // Valid until the texture's size changes. Empty once no longer readable.
     std::span<const Color32> Texels() const { return m_texels; }
 
     // Marks the texels for upload. Costs a counter increment, so calling it
     // on a texture nothing draws is free. Version() is 0 until the first Apply.
-    void Apply() { ++m_version; }
+    // A texture that is no longer readable is queued instead, to be sent at
+    // the start of the next frame's drawing whether it is drawn or not.
+    void Apply();
     std::uint64_t Version() const { return m_version; }
+
+    // Gives the CPU copy up for good. Block writes are then held only until
+    // they are uploaded, and the upload sends just them. What was written
+    // before is kept as one held block. Reads answer the held texels and
+    // transparent black elsewhere: the picture while nothing was uploaded (a
+    // run without a GPU), no longer the picture afterwards, and the first read
+    // after an upload logs an error. Resize, ScaleNearest and LoadImage make a
+    // whole CPU copy again.
+    void MakeNoLongerReadable();
+    bool IsReadable() const { return m_readable; }
+    // For the GPU backend: the held blocks, oldest first, handed over once;
+    // from then on the texture counts as uploaded.
+    std::vector<HeldBlock> TakeHeldBlocks();
+    bool HasHeldBlocks() const { return !m_heldBlocks.empty(); }
+    // For the renderer: the textures queued by Apply since the last call.
+    static std::vector<Texture2D*> TakeQueuedUploads();
 
     // Where the GPU backend keeps its side of the texture; released with it.
     const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }
@@ -111,6 +144,12 @@ private:
     Color32 Stored(Color32 color) const;
     bool IsBlockInside(int x, int y, int blockWidth, int blockHeight, const char* operation) const;
     void Reallocate(int width, int height);
+    void Hold(int x, int y, int blockWidth, int blockHeight, std::vector<Color32> texels);
+    Color32 HeldTexel(int x, int y) const;
+    void NoteUnreadableRead() const;   // logs the first read after an upload
+    // The picture a reader sees of a texture that is no longer readable.
+    std::vector<Color32> ComposedTexels() const;
+    void BecomeReadable(std::vector<Color32> texels);
 
     int m_width = 1, m_height = 1;
     TextureFormat m_format = TextureFormat::RGBA32;
@@ -139,5 +178,11 @@ private:
     std::vector<Color32, ZeroedAllocator<Color32>> m_texels;
     std::uint64_t m_version = 0;
     std::shared_ptr<GpuResource> m_gpuData;
+    bool m_readable = true;
+    bool m_written = false;                  // anything but the fresh texels
+    bool m_uploaded = false;                 // held blocks went to the GPU
+    mutable bool m_reportedUnreadable = false;
+    std::vector<HeldBlock> m_heldBlocks;
+    bool m_queued = false;                   // in the list of uploads for the next frame
 };
 

@@ -195,7 +195,7 @@ void DataManager::OnServerCatalogue(ImagesInfo catalogue, const CatalogueHandler
     const bool wasHeld = m_imagesInfo.has_value();
     const std::size_t heldEntries = wasHeld ? m_imagesInfo->Images().size() : 0;
     m_imagesInfo = std::move(catalogue);
-    Serializer::SaveToTextFile(AppPathsConfig::DownloadsPath() + AppPathsConfig::ImagesFile(), *m_imagesInfo);
+    Serializer::SaveCacheTextFile(AppPathsConfig::DownloadsPath() + AppPathsConfig::ImagesFile(), *m_imagesInfo);
     if ((!wasHeld || heldEntries != m_imagesInfo->Images().size()) && handler) handler(*m_imagesInfo);
 }
 
@@ -269,7 +269,7 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
         co_return;
     }
     const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
-    if (!Serializer::SaveToFile(path, CashImage(std::move(fetched->bytes)))) {
+    if (!Serializer::SaveCacheFile(path, CashImage(std::move(fetched->bytes)))) {
         Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
@@ -317,7 +317,7 @@ Routine DataManager::GetImageAsset3DCoroutine(ImageInfo imageInfo, ModelHandler 
         co_return;
     }
     auto model = std::make_shared<CashImage3D>(std::move(fetched->bytes));
-    Serializer::SaveToFile(path, *model);   // a failed cache write is logged; the model still opens this time
+    Serializer::SaveCacheFile(path, *model);   // a failed cache write is logged; the model still opens this time
     Reply(handler, true, std::move(model));
 }
 

@@ -95,7 +95,8 @@ std::optional<Serializer::Framed> Serializer::Unframe(std::span<const std::uint8
     return framed;
 }
 
-bool Serializer::WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes, std::string_view what)
+bool Serializer::WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes, std::string_view what,
+                           FileDurability durability)
 {
     if (bytes.size() > MaxPayloadBytes) {
         LogError("data: " + std::string(what) + " record of " + std::to_string(bytes.size()) + " bytes is too large for \"" +
@@ -103,7 +104,7 @@ bool Serializer::WriteFile(const std::string& fileName, std::span<const std::uin
         return false;
     }
     // The file layer has logged why the replace failed; the previous file is whole.
-    return Files::ReplaceAtomically(fileName, bytes);
+    return Files::ReplaceAtomically(fileName, bytes, durability);
 }
 
 std::optional<std::vector<std::uint8_t>> Serializer::ReadExistingFile(const std::string& fileName, std::size_t maxBytes)
@@ -116,7 +117,7 @@ std::optional<std::vector<std::uint8_t>> Serializer::ReadExistingFile(const std:
     return Files::ReadAllBytes(fileName, maxBytes);   // a read failure is logged by the file layer
 }
 
-bool Serializer::WriteXmlText(const std::string& fileName, const XmlDocument& document)
+bool Serializer::WriteXmlText(const std::string& fileName, const XmlDocument& document, FileDurability durability)
 {
     // The first line is always exactly the declaration, whatever the XML writer puts there;
     // the text is fixed up in memory so the file is replaced once, never deleted first.
@@ -124,7 +125,7 @@ bool Serializer::WriteXmlText(const std::string& fileName, const XmlDocument& do
     const std::size_t firstLineEnd = text.find('\n');
     text.replace(0, firstLineEnd == std::string::npos ? text.size() : firstLineEnd, Declaration);
     if (text.empty() || text.back() != '\n') text += '\n';
-    return Files::ReplaceAtomically(fileName, std::string_view(text));   // failures logged by the file layer
+    return Files::ReplaceAtomically(fileName, std::string_view(text), durability);   // failures logged by the file layer
 }
 
 void Serializer::SetNormalAttributesForFile(const std::string& fileName)

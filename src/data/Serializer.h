@@ -30,6 +30,10 @@ class Serializer {
 public:
     template <typename T>
     static bool SaveToFile(const std::string& fileName, const T& record, bool compressed = false);
+    // For a cache file that can be fetched again: replaced atomically, but
+    // nothing waits for the disk.
+    template <typename T>
+    static bool SaveCacheFile(const std::string& fileName, const T& record);
     // A file larger than maxBytes is refused before it is read; readers pass the bound of their kind of file.
     template <typename T>
     static typename RecordCodec<T>::Loaded LoadFromFile(const std::string& fileName, std::size_t maxBytes = Files::DefaultMaxReadBytes);
@@ -38,6 +42,8 @@ public:
 
     template <typename T>
     static bool SaveToTextFile(const std::string& fileName, const T& record, bool compressed = false);
+    template <typename T>
+    static bool SaveCacheTextFile(const std::string& fileName, const T& record);
     template <typename T>
     static std::optional<T> LoadFromTextFile(const std::string& fileName);
     template <typename T>
@@ -56,13 +62,19 @@ public:
     };
     // Nothing for bytes that are not a whole, intact record file; why goes in error.
     static std::optional<Framed> Unframe(std::span<const std::uint8_t> bytes, std::string& error);
-    static bool WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes, std::string_view what);
+    static bool WriteFile(const std::string& fileName, std::span<const std::uint8_t> bytes, std::string_view what,
+                          FileDurability durability = FileDurability::Synced);
     static std::optional<std::vector<std::uint8_t>> ReadExistingFile(const std::string& fileName, std::size_t maxBytes);
-    static bool WriteXmlText(const std::string& fileName, const XmlDocument& document);
+    static bool WriteXmlText(const std::string& fileName, const XmlDocument& document, FileDurability durability = FileDurability::Synced);
     static void LogError(const std::string& message);
     static void LogDebug(const std::string& message);
 
 private:
+    template <typename T>
+    static bool Save(const std::string& fileName, const T& record, FileDurability durability);
+    template <typename T>
+    static bool SaveText(const std::string& fileName, const T& record, FileDurability durability);
+
     template <typename T>
     static typename RecordCodec<T>::Loaded Decode(std::span<const std::uint8_t> bytes, std::string& error);
 };
@@ -101,11 +113,23 @@ typename RecordCodec<T>::Loaded Serializer::Decode(std::span<const std::uint8_t>
 template <typename T>
 bool Serializer::SaveToFile(const std::string& fileName, const T& record, bool /*compressed*/)
 {
+    return Save(fileName, record, FileDurability::Synced);
+}
+
+template <typename T>
+bool Serializer::SaveCacheFile(const std::string& fileName, const T& record)
+{
+    return Save(fileName, record, FileDurability::Cache);
+}
+
+template <typename T>
+bool Serializer::Save(const std::string& fileName, const T& record, FileDurability durability)
+{
     SetNormalAttributesForFile(fileName);
     RecordWriter writer;
     RecordCodec<T>::Write(writer, record);
     const std::string_view recordClass = RecordCodec<T>::ClassOf(record);
-    return WriteFile(fileName, Frame(recordClass, RecordCodec<T>::VersionOf(record), writer.Bytes()), recordClass);
+    return WriteFile(fileName, Frame(recordClass, RecordCodec<T>::VersionOf(record), writer.Bytes()), recordClass, durability);
 }
 
 template <typename T>
@@ -133,9 +157,21 @@ typename RecordCodec<T>::Loaded Serializer::LoadFromStream(std::span<const std::
 template <typename T>
 bool Serializer::SaveToTextFile(const std::string& fileName, const T& record, bool /*compressed*/)
 {
+    return SaveText(fileName, record, FileDurability::Synced);
+}
+
+template <typename T>
+bool Serializer::SaveCacheTextFile(const std::string& fileName, const T& record)
+{
+    return SaveText(fileName, record, FileDurability::Cache);
+}
+
+template <typename T>
+bool Serializer::SaveText(const std::string& fileName, const T& record, FileDurability durability)
+{
     XmlDocument document;
     record.WriteXml(document);
-    return WriteXmlText(fileName, document);
+    return WriteXmlText(fileName, document, durability);
 }
 
 template <typename T>

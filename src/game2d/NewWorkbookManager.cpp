@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/io/PendingReplaces.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "src/core/AppData.h"
@@ -212,7 +213,7 @@ void NewWorkbookManager::Exit()
 {
     if (m_leaving) return;
     SaveWork(false);
-    if (AdsWrapper* ads = AdsWrapper::Instance()) ads->ShowInter("gamescreen_exit");
+    PendingReplaces::WaitForAll();   // leaving the picture: its work is on the disk first* ads = AdsWrapper::Instance()) ads->ShowInter("gamescreen_exit");
     ReturnToLibrary();
 }
 
@@ -243,7 +244,9 @@ void NewWorkbookManager::OnCurrentColorChangedHandler(CurrentColorModel& model, 
 
 void NewWorkbookManager::OnApplicationPause(bool paused)
 {
-    if (paused) SaveWork(false);
+    if (!paused) return;
+    SaveWork(false);
+    PendingReplaces::WaitForAll();   // a paused game may be ended without another word
 }
 
 void NewWorkbookManager::OnDestroy()

@@ -42,10 +42,6 @@ constexpr std::uint8_t ColouredAlpha = 230;
 constexpr std::uint8_t WrongMarkAlpha = 128;
 constexpr int BombReach = 3;
 constexpr int ColumnsPerFrame = 20;
-// A tile's memory is mapped this much a frame before its numbers are written:
-// first writes into fresh pages would otherwise fault page by page, tens of
-// milliseconds for a whole 3600 x 3600 tile in the first frame of columns.
-constexpr std::size_t MappedBytesPerFrame = std::size_t{8} << 20;
 
 constexpr std::uint32_t Key(Color32 c)
 {
@@ -585,25 +581,37 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
             tile->name = "numbers_" + std::to_string(tileNumber++);
             // Bilinear inside the tile, but no sampling across its edges into the opposite side.
             tile->SetWrapMode(TextureWrapMode::Clamp);
+            // Nothing reads a number tile back: it lives on the GPU alone, its
+            // storage made once, and each frame's columns go up as one strip at
+            // the start of the next frame instead of the whole tile at the end.
+            tile->MakeNoLongerReadable();
             co_await WaitFrame();
-            const int rowsPerFrame = std::max(1, static_cast<int>(MappedBytesPerFrame / (static_cast<std::size_t>(tileWidth) * sizeof(Color32))));
-            for (int row = 0; row < tileHeight; row += rowsPerFrame) {
-                tile->MapTexelRows(row, rowsPerFrame);
-                if (row + rowsPerFrame < tileHeight) co_await WaitFrame();
-            }
 
             const int columns = tileWidth / CELL_SIZE, rows = tileHeight / CELL_SIZE;
-            for (int i = 0; i < columns; ++i) {
-                if (i % ColumnsPerFrame == 0) co_await WaitFrame();
-                const int pictureX = x0 / CELL_SIZE + i;
-                for (int j = 0; j < rows; ++j) {
-                    const int pictureY = y0 / CELL_SIZE + j;
-                    const int index = PaletteIndex(m_pixels[static_cast<std::size_t>(pictureX + w * pictureY)]);
-                    if (index < 0) continue;   // white and transparent white stay clear
-                    tile->SetPixels32(CELL_SIZE * i, CELL_SIZE * j, CELL_SIZE, CELL_SIZE, blocks.Block(index + 1));
+            for (int first = 0; first < columns; first += ColumnsPerFrame) {
+                co_await WaitFrame();
+                const int stripColumns = std::min(ColumnsPerFrame, columns - first);
+                const int stripWidth = stripColumns * CELL_SIZE;
+                std::vector<Color32> strip(static_cast<std::size_t>(stripWidth) * static_cast<std::size_t>(tileHeight), Color32{0, 0, 0, 0});
+                bool numbered = false;
+                for (int i = 0; i < stripColumns; ++i) {
+                    const int pictureX = x0 / CELL_SIZE + first + i;
+                    for (int j = 0; j < rows; ++j) {
+                        const int pictureY = y0 / CELL_SIZE + j;
+                        const int index = PaletteIndex(m_pixels[static_cast<std::size_t>(pictureX + w * pictureY)]);
+                        if (index < 0) continue;   // white and transparent white stay clear
+                        const std::span<const Color32> block = blocks.Block(index + 1);
+                        for (int row = 0; row < CELL_SIZE; ++row)
+                            std::copy_n(block.data() + static_cast<std::size_t>(row) * CELL_SIZE, CELL_SIZE,
+                                        strip.data() + static_cast<std::size_t>(CELL_SIZE * j + row) * static_cast<std::size_t>(stripWidth) +
+                                            static_cast<std::size_t>(CELL_SIZE * i));
+                        numbered = true;
+                    }
                 }
+                if (!numbered) continue;   // the fresh storage is clear already
+                tile->SetPixels32(CELL_SIZE * first, 0, stripWidth, tileHeight, std::move(strip));
+                tile->Apply();
             }
-            tile->Apply();
 
             Transform* numbersTemplate = m_numbersContent.Get();
             GameObject* tileObject = GameObject::Create("numbers_tile");

@@ -6,13 +6,14 @@
 class Sprite;
 
 // The small icons of the menus (tab bar, tiles, settings rows, the empty
-// states) and of the filter and share windows, drawn in code in one colour on
-// transparent texels.
+// states) and of the filter, share, daily and photo windows, in one colour on
+// transparent texels. They are drawn as SVG files under assets/icons and
+// rendered to images when the game is built.
 class MenuIcons {
 public:
     enum class Icon { Library, MyWorks, Photos, Settings, Check, Chevron, Calendar, Gallery, Save, Share, Facebook, Instagram,
                       Close, Back, Star, StarOutline, Trophy, Plus, SwitchCamera };
 
-    // Drawn the first time an icon is asked for in a colour, shared afterwards.
+    // Made the first time an icon is asked for in a colour, shared afterwards.
     static std::shared_ptr<Sprite> IconSprite(Icon icon, Color color);
 };

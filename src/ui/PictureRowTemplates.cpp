@@ -48,10 +48,9 @@ TileParts BuildCardTile(RectTransform& tile)
     TileParts parts;
     // The tile's own graphic only takes the touches; the card draws above its shadow.
     tile.GetGameObject().AddComponent<TouchArea>();
-    RectTransform* shadow = UiBuild::Stretched("Shadow", tile, {.bottom = -8.0f, .top = 4.0f});
-    UiBuild::AddRounded(*shadow, Theme::CardShadow, Corner::Card);
-    RectTransform* card = UiBuild::Stretched("Card", tile);
-    Image* cardImage = UiBuild::AddRounded(*card, Theme::Surface, Corner::Card);
+    // The card with its shadow band below: one image to fill, not a shadow and a card over it.
+    RectTransform* card = UiBuild::Stretched("Card", tile, {.bottom = -ThemeSprites::CardShadowUnits});
+    Image* cardImage = UiBuild::AddImage(*card, ThemeSprites::ShadowedCard(), Theme::Surface);
     Button* button = tile.GetGameObject().AddComponent<Button>();
     button->SetTargetGraphic(cardImage);
     parts.button = button;

@@ -550,3 +550,5 @@ bool GlBackend::ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& des
 }
 
 void GlBackend::Finish() { glFinish(); }
+
+void GlBackend::Upload(Texture2D& texture) { GlTextures::Prepare(texture, m_life); }

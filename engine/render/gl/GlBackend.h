@@ -37,6 +37,7 @@ public:
     void DrawBatch(std::span<const DrawItem* const> items) override;
     void DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style) override;
     void EndCamera() override;
+    void Upload(Texture2D& texture) override;
     bool PrepareRenderTexture(RenderTexture& target) override;
     bool ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& destination, int destX, int destY) override;
     void Finish() override;

@@ -20,6 +20,16 @@ GLint MinFilter(FilterMode mode, bool mipmaps)
     return GL_LINEAR;
 }
 
+int MaxTextureSide()
+{
+    static const GLint side = [] {
+        GLint value = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+        return value;
+    }();
+    return side;
+}
+
 void ApplySampling(GLenum target, FilterMode filter, TextureWrapMode wrap, bool mipmaps, int& appliedFilter, int& appliedWrap)
 {
     if (appliedFilter != static_cast<int>(filter)) {
@@ -33,6 +43,54 @@ void ApplySampling(GLenum target, FilterMode filter, TextureWrapMode wrap, bool 
         glTexParameteri(target, GL_TEXTURE_WRAP_T, mode);
         appliedWrap = static_cast<int>(wrap);
     }
+}
+// Fresh storage of a texture without a CPU copy starts transparent black, as
+// a new texture's texels do: cleared through a framebuffer of its own, which
+// leaves the binding, scissor and clear colour of the pass as they were.
+void ClearToTransparent(GLuint texture)
+{
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLfloat clearColour[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    GLuint clearing = 0;
+    glGenFramebuffers(1, &clearing);
+    glBindFramebuffer(GL_FRAMEBUFFER, clearing);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glDeleteFramebuffers(1, &clearing);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+}
+
+// A texture that gave up its CPU copy: storage made once (again when its size
+// changes or the context is new), then only the blocks written since.
+GlTexture* PrepareWithoutTexels(Texture2D& texture, GlTexture& gl, bool isNew)
+{
+    const bool reshape = isNew || gl.width != texture.width() || gl.height != texture.height() || gl.mipmaps != texture.HasMipmaps();
+    if (!reshape && !texture.HasHeldBlocks()) return &gl;
+    glBindTexture(GL_TEXTURE_2D, gl.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (reshape) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        ClearToTransparent(gl.id);
+        glBindTexture(GL_TEXTURE_2D, gl.id);
+        gl.width = texture.width();
+        gl.height = texture.height();
+        gl.mipmaps = texture.HasMipmaps();
+        gl.appliedFilter = gl.appliedWrap = -1;
+    }
+    for (const Texture2D::HeldBlock& block : texture.TakeHeldBlocks())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE, block.texels.data());
+    if (texture.HasMipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+    gl.version = texture.Version();
+    return &gl;
 }
 }  // namespace
 
@@ -60,6 +118,7 @@ GlRenderTarget::~GlRenderTarget()
 GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
 {
     GlTexture* gl = SlotObject<GlTexture>(texture.GpuData(), life);
+    const bool isNew = gl == nullptr;
     if (!gl) {
         auto made = std::make_shared<GlTexture>();
         gl = made.get();
@@ -68,13 +127,11 @@ GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
         texture.SetGpuData(std::move(made));
         gl->version = ~std::uint64_t{0};
     }
+    if (!texture.IsReadable() && !gl->reportedTooLarge && texture.width() <= MaxTextureSide() && texture.height() <= MaxTextureSide())
+        return PrepareWithoutTexels(texture, *gl, isNew);
     const bool sizeChanged = gl->width != texture.width() || gl->height != texture.height();
     if (gl->version == texture.Version() && !sizeChanged && gl->mipmaps == texture.HasMipmaps()) return gl;
-    static const GLint maxSide = [] {
-        GLint side = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-        return side;
-    }();
+    const int maxSide = MaxTextureSide();
     if (texture.width() > maxSide || texture.height() > maxSide) {
         if (!gl->reportedTooLarge)
             Log::Error("render: texture \"" + texture.name + "\" of " + std::to_string(texture.width()) + " x " +

@@ -46,6 +46,28 @@ std::shared_ptr<Sprite> ThemeSprites::RoundedFrame(Corner corner)
     return corner == Corner::Card ? card : control;
 }
 
+std::shared_ptr<Sprite> ThemeSprites::ShadowedCard()
+{
+    static const std::shared_ptr<Sprite> sprite = [] {
+        // The shadow is the card moved down by the band and 4 units short of its top.
+        constexpr int Corner = static_cast<int>(Theme::CornerUnits);
+        constexpr int Band = static_cast<int>(CardShadowUnits);
+        constexpr int ShadowTopInset = 4;
+        constexpr int Side = Corner * 2 + Band + 2;
+        SpritePainter painter(Side);
+        const float unit = 1.0f / static_cast<float>(Side);
+        const float r = static_cast<float>(Corner) * unit;
+        const float shadowTop = static_cast<float>(Side - ShadowTopInset) * unit;
+        painter.Paint([=](Vector2 p) { return Sdf::Box(p, {0.5f, shadowTop / 2.0f}, {0.5f, shadowTop / 2.0f}, r); }, Theme::CardShadow);
+        const float cardBottom = static_cast<float>(Band) * unit;
+        painter.Paint([=](Vector2 p) { return Sdf::Box(p, {0.5f, (cardBottom + 1.0f) / 2.0f}, {0.5f, (1.0f - cardBottom) / 2.0f}, r); },
+                      White);
+        const float border = static_cast<float>(Corner);
+        return painter.ToSprite("shadowed card", {border, border + static_cast<float>(Band), border, border});
+    }();
+    return sprite;
+}
+
 std::shared_ptr<Sprite> ThemeSprites::Circle()
 {
     static const std::shared_ptr<Sprite> sprite = [] {

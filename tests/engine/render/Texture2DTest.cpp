@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -326,4 +327,57 @@ TEST(Texture2D, OnlyApplyMarksTexelsForUpload)
     texture.Apply();
     texture.Apply();
     EXPECT_EQ(texture.Version(), 2u);
+}
+
+TEST(Texture2D, NoLongerReadableHoldsWritesUntilTheUploadTakesThem)
+{
+    const Color32 Clear0{0, 0, 0, 0};
+    Texture2D texture(4, 2);
+    texture.SetPixel32(0, 0, Red);
+    texture.MakeNoLongerReadable();
+    EXPECT_FALSE(texture.IsReadable());
+    EXPECT_TRUE(texture.Texels().empty());
+    ASSERT_TRUE(texture.SetPixels32(2, 0, 2, 2, std::vector<Color32>{Green, Green, Blue, Blue}));
+    texture.SetPixel32(3, 1, Red);   // the later write wins over the block
+    // Before any upload the reads answer the picture as written.
+    EXPECT_EQ(texture.GetPixels32(), (std::vector<Color32>{Red, Clear0, Green, Green, Clear0, Clear0, Blue, Red}));
+    EXPECT_EQ(texture.GetPixel32(3, 1), Red);
+
+    // Oldest first: what was there before, then the block, then the texel.
+    const std::vector<Texture2D::HeldBlock> blocks = texture.TakeHeldBlocks();
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].width * blocks[0].height, 8);
+    EXPECT_EQ(blocks[1].x, 2);
+    EXPECT_EQ(blocks[1].texels, (std::vector<Color32>{Green, Green, Blue, Blue}));
+    EXPECT_EQ(blocks[2].texels, (std::vector<Color32>{Red}));
+    EXPECT_FALSE(texture.HasHeldBlocks());
+
+    // After the upload a read no longer sees the picture, and says so once.
+    QuietLog log;
+    EXPECT_EQ(texture.GetPixel32(0, 0), Clear0);
+    texture.GetPixels32();
+    EXPECT_EQ(log.ErrorCount(), 1);
+
+    // Resizing makes a whole CPU copy again.
+    ASSERT_TRUE(texture.Resize(2, 2));
+    EXPECT_TRUE(texture.IsReadable());
+    texture.SetPixel32(1, 1, Green);
+    EXPECT_EQ(texture.GetPixel32(1, 1), Green);
+}
+
+TEST(Texture2D, ApplyQueuesOnlyTexturesWithoutTexelsAndOnlyOnce)
+{
+    Texture2D readable(2, 2);
+    readable.Apply();
+    auto held = std::make_unique<Texture2D>(2, 2);
+    held->MakeNoLongerReadable();
+    held->Apply();
+    held->Apply();
+    EXPECT_EQ(held->Version(), 2u);
+    EXPECT_EQ(Texture2D::TakeQueuedUploads(), (std::vector<Texture2D*>{held.get()}));
+    EXPECT_TRUE(Texture2D::TakeQueuedUploads().empty());
+    // A texture gone before its upload leaves the queue.
+    held->Apply();
+    held.reset();
+    EXPECT_TRUE(Texture2D::TakeQueuedUploads().empty());
 }

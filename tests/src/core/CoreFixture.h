@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/io/Folders.h"
+#include "engine/io/PendingReplaces.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "src/core/MySystemInfo.h"
@@ -33,6 +34,7 @@ protected:
 
     void TearDown() override
     {
+        PendingReplaces::SetEnabled(false);   // every save finished before the folders go
         m_platform.reset();
         SettingsStore::ResetShared();
         Device::UseDesktop();

@@ -170,6 +170,34 @@ TEST_F(EngineTiles, PictureBeyondTheTileBudgetOpensWithoutNumbers)
     EXPECT_EQ(Result(199, 99), Red);
 }
 
+TEST_F(EngineTiles, BakingWaitsOneFramePerTileAndOneBeforeEveryTwentiethColumn)
+{
+    const struct {
+        int w, h, frames;
+    } cases[] = {{72, 72, 5}, {73, 10, 5 + 2}, {20, 1, 2}, {21, 1, 3}, {1200, 1, 16 * 5 + 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        engine->Init(info, ImageOpenType::New, Fixture2D::Picture(c.w, c.h, std::vector<Color32>(static_cast<std::size_t>(c.w * c.h), Red)));
+        int frames = 0;
+        while (engine->IsBakingNumbers() && frames < 1000) {
+            Platform().Step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+TEST_F(EngineTiles, TilesGiveUpTheirTexelsAndStillShowTheDigitsBeforeAnyUpload)
+{
+    Open(2, 1, {Red, Green});
+    const std::shared_ptr<Texture2D> tile = TileTexture(engine->GetNumberTiles().front());
+    EXPECT_FALSE(tile->IsReadable());
+    EXPECT_TRUE(tile->Texels().empty());
+    // No GPU here: the strip is still held, so the tile reads as baked.
+    EXPECT_EQ(tile->GetPixel32(50 + 18, 15), DigitColour(2, false));
+    EXPECT_EQ(tile->GetPixel32(0, 0), Border);
+}
+
 TEST_F(EngineTiles, GreyPictureFadesOutAsTheCameraZoomsIn)
 {
     const struct { float zoom; float alpha; } cases[] = {{1.0f, 1.0f}, {1.3f, 1.0f}, {2.1f, 0.5f}, {2.9f, 0.0f}, {4.0f, 0.0f}};

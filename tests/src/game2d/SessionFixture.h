@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/io/PendingReplaces.h"
 #include "engine/net/Reachability.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -228,12 +229,19 @@ protected:
         return id.value_or("");
     }
     std::filesystem::path Worked() const { return DataDir() / "Worked"; }
-    std::filesystem::path RecordOf(const std::string& saveId) const { return Worked() / (saveId + ".dat"); }
+    // The saves folder is looked at as the disk holds it once the saves made
+    // so far are synced (which the game does off the main thread).
+    std::filesystem::path RecordOf(const std::string& saveId) const
+    {
+        PendingReplaces::WaitForAll();
+        return Worked() / (saveId + ".dat");
+    }
     std::filesystem::path HistoryOf(const std::string& saveId) const { return Worked() / (saveId + ".dat.his"); }
 
     // Files of the saves folder other than the index.
     std::vector<std::string> WorkFiles() const
     {
+        PendingReplaces::WaitForAll();
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(Worked()))
             if (entry.path().filename() != "swl.swl") names.push_back(entry.path().filename().string());

@@ -1,9 +1,10 @@
 #include "tests/src/game2d/SessionFixture.h"
 
 #include "engine/device/DesktopGallery.h"
-#include "engine/input/Input.h"
 #include "engine/device/RecordingGallery.h"
 #include "engine/device/RecordingShareIntent.h"
+#include "engine/input/Input.h"
+#include "engine/io/PendingReplaces.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -107,6 +108,7 @@ TEST_F(ExportWindows, FromMyWorksTheWholeWorkShowsWithoutOkAndTwoSavesNumberTheG
     ASSERT_TRUE(StepUntil([&] { return Message(*share) == Localised("saved"); }, 60));
     share->SaveButtonClick();
     Step(10);
+    PendingReplaces::WaitForAll();   // the game's saves finish off the frame; this test reads the disk itself
     const std::filesystem::path album = pictures.Path() / id;
     EXPECT_TRUE(std::filesystem::exists(album / "Capture_1.jpg"));
     EXPECT_TRUE(std::filesystem::exists(album / "Capture_2.jpg"));

@@ -2,6 +2,7 @@
 #include "engine/device/RecordingDeviceCamera.h"
 #include "engine/device/RecordingGallery.h"
 #include "engine/device/RecordingPermissions.h"
+#include "engine/io/PendingReplaces.h"
 #include "engine/ui/Slider.h"
 #include "src/data/AppPathsConfig.h"
 #include "src/photo/CameraPlugin.h"
@@ -161,6 +162,7 @@ TEST_F(PhotoPages, AGalleryPictureIsCroppedToItsCentreSquareAndSavedAsAPhotoPage
     EXPECT_TRUE(std::regex_match(created.Id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
         << created.Id;
     EXPECT_EQ(created.Source, PhotoSource::Album);
+    PendingReplaces::WaitForAll();   // the game's saves finish off the frame; this test reads the disk itself
     const std::filesystem::path page = AppPathsConfig::DownloadsPath() + created.Id + ".png";
     EXPECT_NE(page.string().find("/Downloaded/"), std::string::npos);
     ASSERT_TRUE(std::filesystem::exists(page));

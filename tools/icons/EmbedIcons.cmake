@@ -1,0 +1,21 @@
+# Writes OUT, a C++ source that holds the PNG files DIR/<name>.png of NAMES
+# (a list, in the order of MenuIcons::Icon) as bytes for MenuIconImages.h.
+# Run as: cmake -DOUT=... -DDIR=... -DNAMES=a;b;c -P EmbedIcons.cmake
+set(source "// Made at build time from assets/icons/*.svg; do not edit.\n#include \"src/ui/MenuIconImages.h\"\n\nnamespace {\n")
+set(index 0)
+foreach(name IN LISTS NAMES)
+    file(READ ${DIR}/${name}.png hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(APPEND source "const std::uint8_t Icon${index}[] = {${bytes}};\n")
+    math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND source "}  // namespace\n\nstd::span<const std::uint8_t> MenuIconImages::Png(int icon)\n{\n    switch (icon) {\n")
+set(index 0)
+foreach(name IN LISTS NAMES)
+    string(APPEND source "    case ${index}: return Icon${index};\n")
+    math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND source "    default: return {};\n    }\n}\n\nint MenuIconImages::Count() { return ${index}; }\n")
+file(WRITE ${OUT}.new "${source}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)
