@@ -69,13 +69,14 @@ struct Scene {
     std::vector<MeshRenderer*> renderers;
 };
 
-// The hollow shell of a block, as the 3D game's first version placed its cubes.
+// The hollow shell of a block, each cube an object of its own drawn with the
+// cube shader, whose per-cube values are all instanced.
 Scene BuildScene()
 {
     Scene scene;
     auto mesh = Mesh::CreateCube(1.0f);
-    auto opaque = std::make_shared<Material>(Shader::Find("Unlit/VertexColor"));
-    auto faded = std::make_shared<Material>(Shader::Find("Unlit/VertexColor"));
+    auto opaque = std::make_shared<Material>(Shader::Find("Custom/3DColour"));
+    auto faded = std::make_shared<Material>(Shader::Find("Custom/3DColour"));
     faded->SetRenderQueue(Material::TransparentQueue);
     scene.model = GameObject::Create("3DVox");
     scene.model->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
@@ -109,9 +110,12 @@ void PrintRatio(const char* figure, double ms, double baselineMs, double goalMs)
     std::fflush(stdout);
 }
 
-// Frames where nothing changes, and frames where one cube changes colour (as
-// a tap does): the draw lists stay, the one value is read again.
-void StaticObjects(benchmark::State& state, bool recolourEachFrame)
+// Frames where nothing changes, frames where one cube changes colour (as a
+// tap does: the draw lists stay, the one value is read again) and, for
+// comparison, frames where one cube moves.
+enum class EachFrame { Nothing, OneRecoloured, OneMoved };
+
+void StaticObjects(benchmark::State& state, EachFrame change)
 {
     HeadlessPlatform platform(1080, 1920);
     Renderer::SetBackend(std::make_unique<NullBackend>());
@@ -122,11 +126,10 @@ void StaticObjects(benchmark::State& state, bool recolourEachFrame)
     std::vector<double> frames;
     int next = 0;
     for (auto _ : state) {
-        if (recolourEachFrame) {
-            MeshRenderer* renderer = scene.renderers[static_cast<std::size_t>(next)];
-            next = (next + 7919) % ObjectCount;
-            renderer->PropertyBlock().SetColor("_Color", Color{1, 0, 0, 1});
-        }
+        MeshRenderer* renderer = scene.renderers[static_cast<std::size_t>(next)];
+        next = (next + 7919) % ObjectCount;
+        if (change == EachFrame::OneRecoloured) renderer->PropertyBlock().SetColor("_Color", Color{1, 0, 0, 1});
+        if (change == EachFrame::OneMoved) renderer->GetTransform().Translate({0, 0.01f, 0});
         frames.push_back(TimedFrame());
     }
     const double frame = Median(frames);
@@ -135,18 +138,24 @@ void StaticObjects(benchmark::State& state, bool recolourEachFrame)
     state.counters["empty_ms"] = empty * 1000.0;
     state.counters["x_empty"] = empty > 0 ? frame / empty : 0.0;
     state.counters["draw_calls"] = Renderer::LastFrameStats().drawCalls;
-    PrintRatio(recolourEachFrame ? "50000 static objects, one recoloured a frame:" : "50000 static objects:",
-               frame * 1000.0, empty * 1000.0, 1.0);
+    const char* figure = change == EachFrame::Nothing         ? "50000 static objects:"
+                         : change == EachFrame::OneRecoloured ? "50000 static objects, one recoloured a frame:"
+                                                              : "50000 objects, one moved a frame (lists made again):";
+    PrintRatio(figure, frame * 1000.0, empty * 1000.0, change == EachFrame::OneMoved ? 0.0 : 1.0);
     Object::DestroyImmediate(scene.model);
     Object::DestroyImmediate(&camera->GetGameObject());
     Renderer::SetBackend(nullptr);
 }
 
-void BM_StaticObjects50000(benchmark::State& state) { StaticObjects(state, false); }
+void BM_StaticObjects50000(benchmark::State& state) { StaticObjects(state, EachFrame::Nothing); }
 BENCHMARK(BM_StaticObjects50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
-void BM_StaticObjects50000OneRecoloured(benchmark::State& state) { StaticObjects(state, true); }
+void BM_StaticObjects50000OneRecoloured(benchmark::State& state) { StaticObjects(state, EachFrame::OneRecoloured); }
 BENCHMARK(BM_StaticObjects50000OneRecoloured)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+// Not a static scene: one object moving makes the lists again each frame.
+void BM_Objects50000OneMoved(benchmark::State& state) { StaticObjects(state, EachFrame::OneMoved); }
+BENCHMARK(BM_Objects50000OneMoved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 }  // namespace
 
 BENCHMARK_MAIN();
