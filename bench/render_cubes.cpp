@@ -115,7 +115,7 @@ void PrintRatio(const char* figure, double value, const char* baseline, double b
                 double goal)
 {
     const double ratio = baselineValue > 0.0 ? value / baselineValue : 0.0;
-    std::printf("%s %.3f%s / %s %.3f%s = %.2fx", figure, value, unit, baseline, baselineValue, unit, ratio);
+    std::printf("%s %.3f%s / %s %.3f%s = %.3gx", figure, value, unit, baseline, baselineValue, unit, ratio);
     if (goal > 0.0) std::printf(" (goal: at most %.1fx)", goal);
     std::printf("\n");
     std::fflush(stdout);
@@ -219,6 +219,35 @@ BENCHMARK(BM_CubeFrame)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)-
 
 void BM_CubeFrameZoomedIn(benchmark::State& state) { FrameOfCubes(state, true); }
 BENCHMARK(BM_CubeFrameZoomedIn)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+// Building a model's batch: every cube added and the first frame drawn (its
+// chunk meshes made and uploaded), against an empty frame.
+void BM_BuildCubes(benchmark::State& state)
+{
+    auto platform = MakePlatform(state);
+    if (!platform->IsReady()) return;
+    const double empty = EmptyFrameSeconds(*platform);
+    const auto numbers = LoadNumbers();
+    std::vector<double> builds;
+    int cubes = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Model model = BuildModel(static_cast<int>(state.range(0)), numbers);
+        Camera* camera = MakeCamera(model.gameCameraSize, static_cast<float>(model.side) * 2.0f);
+        TimedFrame(*platform);
+        builds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cubes = model.cubes;
+        Object::DestroyImmediate(&model.batch->GetGameObject());
+        Object::DestroyImmediate(&camera->GetGameObject());
+    }
+    const double build = Median(builds);
+    state.counters["cubes"] = cubes;
+    state.counters["build_ms"] = build * 1000.0;
+    state.counters["x_empty"] = build / empty;
+    const std::string figure = "building " + std::to_string(cubes) + " cubes and their first frame";
+    PrintRatio(figure.c_str(), build * 1000.0, "empty frame", empty * 1000.0, " ms", 0.0);
+}
+BENCHMARK(BM_BuildCubes)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // A tap colours one cube: its chunk's values go to the GPU again in the next
 // frame. Steady frames and recolouring frames take turns; the longest and the
