@@ -122,3 +122,32 @@ TEST_F(CubeBatchPixels, TurningTheModelObjectTurnsEveryCube)
     const auto screen = DrawAndReadScreen();
     EXPECT_TRUE(Near(screen->GetPixel32(32, 32), Grey(0.5f).ToColor32()));
 }
+
+TEST_F(CubeBatchPixels, ACameraAtTheModelsCentreSeesItWhenItsDepthSpansBothSides)
+{
+    // The game's camera sits inside the model, turned Euler(22, -35, 0): the
+    // faces it sees lie behind it, so only a depth range reaching back shows them.
+    const struct {
+        float nearPlane;
+        bool seen;
+    } cases[] = {{-10.0f, true}, {0.3f, false}};
+    const Color blue{0.1f, 0.3f, 0.8f, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nearPlane);
+        Camera* camera = OrthoCamera(1.0f, Color::black);
+        camera->GetTransform().SetPosition({0, 0, 0});
+        camera->GetTransform().SetRotation(Quaternion::Euler(22, -35, 0));
+        camera->SetNearClipPlane(c.nearPlane);
+        camera->SetFarClipPlane(10.0f);
+        GameObject* model = GameObject::Create("3DVox");
+        auto* batch = model->AddComponent<CubeBatch>();
+        batch->SetGrid({-1, -1, -1}, 1.0f);
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 3; ++y)
+                for (int z = 0; z < 3; ++z) batch->AddCube({x, y, z}, {blue, blue, false, nullptr});
+        const auto screen = DrawAndReadScreen();
+        EXPECT_TRUE(Near(screen->GetPixel32(32, 32), c.seen ? blue.ToColor32() : Color32{0, 0, 0, 255}));
+        Object::DestroyImmediate(model);
+        Object::DestroyImmediate(&camera->GetGameObject());
+    }
+}
