@@ -13,6 +13,16 @@
 // sets anything else is still honoured, by drawing that object on its own.
 class MaterialPropertyBlock {
 public:
+    MaterialPropertyBlock() = default;
+    MaterialPropertyBlock(const MaterialPropertyBlock&) = default;
+    // A renderer's block replaced whole through PropertyBlock() is a change the renderer must see.
+    MaterialPropertyBlock& operator=(const MaterialPropertyBlock& other)
+    {
+        m_values = other.m_values;
+        SceneChanges::Note();
+        return *this;
+    }
+
     void SetFloat(std::string_view name, float value);
     void SetColor(std::string_view name, Color value);
     void SetVector(std::string_view name, Vector4 value);

@@ -261,6 +261,13 @@ TEST_F(DrawOrder, ASteadySceneDrawsAsBeforeAndEveryChangeShowsInTheNextFrame)
          {0, 0}, 2},
         {"a block value no instance takes changes in place",
          [](Scene& s) { s.a->PropertyBlock().SetFloat("_Cutoff", 0.7f); }, {0, 0}, 2},
+        {"a block is replaced whole",
+         [](Scene& s) {
+             MaterialPropertyBlock other;
+             other.SetFloat("_Cutoff", 0.9f);
+             s.a->PropertyBlock() = other;
+         },
+         {0, 0}, 2},
         {"an instanced block value changes in place",
          [](Scene& s) { s.a->PropertyBlock().SetColor("_Color", Color::red); }, {1, 2}, 1},
         {"a mesh is replaced by none", [](Scene& s) { s.a->SetMesh(nullptr); }, {2}, 1},
