@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -20,6 +21,7 @@ void Component::SetEnabled(bool enabled)
 {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    SceneChanges::Note();
     World::Get().RefreshEnabled(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -13,17 +14,19 @@ Vector3 Transform::GetPosition() const
 
 void Transform::SetPosition(Vector3 position)
 {
-    m_localPosition = m_parent ? m_parent->WorldToLocalMatrix().MultiplyPoint3x4(position) : position;
+    SetLocalPosition(m_parent ? m_parent->WorldToLocalMatrix().MultiplyPoint3x4(position) : position);
 }
 
 Quaternion Transform::GetRotation() const
 {
-    return m_parent ? m_parent->GetRotation() * m_localRotation : m_localRotation;
+    if (!m_parent) return m_localRotation;
+    UpdateWorld();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation)
 {
-    m_localRotation = m_parent ? m_parent->GetRotation().Inverse() * rotation : rotation;
+    SetLocalRotation(m_parent ? m_parent->GetRotation().Inverse() * rotation : rotation);
 }
 
 Vector3 Transform::GetLossyScale() const
@@ -31,15 +34,42 @@ Vector3 Transform::GetLossyScale() const
     return m_parent ? Vector3::Scale(m_parent->GetLossyScale(), m_localScale) : m_localScale;
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const
+const Matrix4x4& Transform::LocalToWorldMatrix() const
 {
+    UpdateWorld();
+    return m_localToWorld;
+}
+
+void Transform::UpdateWorld() const
+{
+    if (m_worldKnown) return;
     const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->LocalToWorldMatrix() * local : local;
+    if (m_parent) {
+        m_localToWorld = m_parent->LocalToWorldMatrix() * local;
+        m_worldRotation = m_parent->GetRotation() * m_localRotation;
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
+    }
+    m_worldKnown = true;
+}
+
+void Transform::WorldMoved()
+{
+    ForgetWorld(true);
+    SceneChanges::Note();
+}
+
+void Transform::ForgetWorld(bool evenIfForgotten)
+{
+    if (!m_worldKnown && !evenIfForgotten) return;
+    m_worldKnown = false;
+    for (Transform* child : m_children) child->ForgetWorld(false);
 }
 
 void Transform::Rotate(Vector3 eulerDegrees)
 {
-    m_localRotation = m_localRotation * Quaternion::Euler(eulerDegrees);
+    SetLocalRotation(m_localRotation * Quaternion::Euler(eulerDegrees));
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const
@@ -64,14 +94,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
     if (m_parent) m_parent->m_children.push_back(this);
+    WorldMoved();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vector3 parentScale = m_parent ? m_parent->GetLossyScale() : Vector3::One();
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        m_localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                        divide(worldScale.z, parentScale.z)};
+        SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
     }
     World::Get().OnParentChanged(GetGameObject());
     OnParentChanged();
@@ -110,6 +141,7 @@ void Transform::SetSiblingIndex(int index)
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    SceneChanges::Note();
 }
 
 void Transform::SetAsLastSibling()
@@ -129,4 +161,5 @@ void Transform::TakeOverFrom(Transform& old)
         std::replace(m_parent->m_children.begin(), m_parent->m_children.end(), &old, this);
     for (Transform* child : m_children) child->m_parent = this;
     old.m_parent = nullptr;
+    WorldMoved();
 }

@@ -11,13 +11,28 @@
 class Transform : public Component {
 public:
     Vector3 GetLocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 position) { m_localPosition = position; }
+    void SetLocalPosition(Vector3 position)
+    {
+        if (m_localPosition == position) return;   // an unchanged pose keeps the renderer's lists
+        m_localPosition = position;
+        WorldMoved();
+    }
     Quaternion GetLocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quaternion rotation) { m_localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation)
+    {
+        if (m_localRotation == rotation) return;   // an unchanged pose keeps the renderer's lists
+        m_localRotation = rotation;
+        WorldMoved();
+    }
     Vector3 GetLocalScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 scale) { m_localScale = scale; }
+    void SetLocalScale(Vector3 scale)
+    {
+        if (m_localScale == scale) return;   // an unchanged pose keeps the renderer's lists
+        m_localScale = scale;
+        WorldMoved();
+    }
     Vector3 GetLocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { m_localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 GetPosition() const;
     void SetPosition(Vector3 position);
@@ -27,7 +42,9 @@ public:
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     Vector3 GetLossyScale() const;
 
-    Matrix4x4 LocalToWorldMatrix() const;
+    // Kept from the last time it was asked for until this transform or one of
+    // its ancestors changes.
+    const Matrix4x4& LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint3x4(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint3x4(world); }
@@ -63,10 +80,21 @@ private:
     friend class GameObject;
     friend class World;
     void TakeOverFrom(Transform& old);
+    // The world pose of this transform and every descendant changed.
+    void WorldMoved();
+    // Marks the kept world values of this transform and its descendants out of date.
+    void ForgetWorld(bool evenIfForgotten);
+    void UpdateWorld() const;
 
     Vector3 m_localPosition{};
     Quaternion m_localRotation{};
     Vector3 m_localScale{1.0f, 1.0f, 1.0f};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    // The world matrix and rotation, valid while m_worldKnown. Whenever a
+    // transform's are known, so are its parent's: so an out-of-date one has
+    // only out-of-date descendants, and marking stops at the first of them.
+    mutable Matrix4x4 m_localToWorld;
+    mutable Quaternion m_worldRotation;
+    mutable bool m_worldKnown = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -102,6 +103,7 @@ void World::SetActive(GameObject& object, bool active)
 {
     if (object.m_activeSelf == active) return;
     object.m_activeSelf = active;
+    SceneChanges::Note();
     OnParentChanged(object);
 }
 
@@ -166,6 +168,7 @@ void World::MarkDestroyRequested(GameObject& object)
 void World::RequestDestroy(Object* target)
 {
     if (!target) return;
+    SceneChanges::Note();
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         if (object->m_destroyRequested) return;
         MarkDestroyRequested(*object);
@@ -218,7 +221,10 @@ void World::FinalDestroy(GameObject& object)
     if (Transform* parent = object.m_transform->m_parent; parent && !parent->GetGameObject().m_dying)
         std::erase(parent->m_children, object.m_transform);
     object.m_transform->m_parent = nullptr;
-    for (Transform* child : object.m_transform->m_children) child->m_parent = nullptr;
+    for (Transform* child : object.m_transform->m_children) {
+        child->m_parent = nullptr;
+        child->WorldMoved();
+    }
     object.m_transform->m_children.clear();
 
     for (const auto& component : object.m_components) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/render/Color.h"
 #include "engine/render/TextureRef.h"
 
@@ -107,7 +108,11 @@ private:
     Value* Find(int id, Value::Kind kind);
     const Value* Find(int id, Value::Kind kind) const;
     Vector4 ShaderDefault(int id) const;
-    void Changed() { ++m_version; }
+    void Changed()
+    {
+        ++m_version;
+        SceneChanges::Note();
+    }
 
     std::shared_ptr<Shader> m_shader;
     int m_renderQueue = -1;

@@ -2,6 +2,8 @@
 
 #include "engine/render/Shader.h"
 
+#include <algorithm>
+
 void MaterialPropertyBlock::SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToID(name), value); }
 void MaterialPropertyBlock::SetColor(std::string_view name, Color value) { SetColor(Shader::PropertyToID(name), value); }
 void MaterialPropertyBlock::SetVector(std::string_view name, Vector4 value) { SetVector(Shader::PropertyToID(name), value); }
@@ -24,20 +26,30 @@ Color MaterialPropertyBlock::GetColor(std::string_view name) const
     return value ? Color{value->x, value->y, value->z, value->w} : Color::clear;
 }
 
+namespace {
+template <typename Values>
+auto LowerBound(Values& values, int propertyId)
+{
+    return std::lower_bound(values.begin(), values.end(), propertyId,
+                            [](const MaterialPropertyBlock::Value& v, int id) { return v.id < id; });
+}
+}  // namespace
+
 const Vector4* MaterialPropertyBlock::Find(int propertyId) const
 {
-    for (const Value& v : m_values)
-        if (v.id == propertyId) return &v.value;
-    return nullptr;
+    const auto at = LowerBound(m_values, propertyId);
+    return at != m_values.end() && at->id == propertyId ? &at->value : nullptr;
 }
 
 void MaterialPropertyBlock::Set(int propertyId, Vector4 value)
 {
-    for (Value& v : m_values) {
-        if (v.id == propertyId) {
-            v.value = value;
-            return;
-        }
+    const auto at = LowerBound(m_values, propertyId);
+    if (at != m_values.end() && at->id == propertyId) {
+        if (at->value == value) return;
+        at->value = value;
+        SceneChanges::NoteValue();
+    } else {
+        m_values.insert(at, {propertyId, value});
+        SceneChanges::Note();
     }
-    m_values.push_back({propertyId, value});
 }

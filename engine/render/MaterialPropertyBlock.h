@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/render/Color.h"
 
 #include <string_view>
@@ -12,6 +13,16 @@
 // sets anything else is still honoured, by drawing that object on its own.
 class MaterialPropertyBlock {
 public:
+    MaterialPropertyBlock() = default;
+    MaterialPropertyBlock(const MaterialPropertyBlock&) = default;
+    // A renderer's block replaced whole through PropertyBlock() is a change the renderer must see.
+    MaterialPropertyBlock& operator=(const MaterialPropertyBlock& other)
+    {
+        m_values = other.m_values;
+        SceneChanges::Note();
+        return *this;
+    }
+
     void SetFloat(std::string_view name, float value);
     void SetColor(std::string_view name, Color value);
     void SetVector(std::string_view name, Vector4 value);
@@ -28,12 +39,17 @@ public:
     const Vector4* Find(int propertyId) const;
 
     bool IsEmpty() const { return m_values.empty(); }
-    void Clear() { m_values.clear(); }
+    void Clear()
+    {
+        m_values.clear();
+        SceneChanges::Note();
+    }
     struct Value { int id; Vector4 value; };
+    // In property id order.
     const std::vector<Value>& Values() const { return m_values; }
 
 private:
     void Set(int propertyId, Vector4 value);
 
-    std::vector<Value> m_values;
+    std::vector<Value> m_values;   // sorted by id, so a look-up is a binary search
 };

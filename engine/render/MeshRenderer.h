@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/SceneChanges.h"
 #include "engine/render/RenderComponent.h"
 
 #include <memory>
@@ -11,9 +12,14 @@ class Mesh;
 class MeshRenderer : public RenderComponent {
 public:
     const std::shared_ptr<Mesh>& mesh() const { return m_mesh; }
-    void SetMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
+    void SetMesh(std::shared_ptr<Mesh> mesh)
+    {
+        m_mesh = std::move(mesh);
+        SceneChanges::Note();
+    }
 
     void CollectDraws(DrawCollector& collector, const DrawView& view) override;
+    bool DrawsUntilChanged() const override { return true; }
 
 private:
     std::shared_ptr<Mesh> m_mesh;

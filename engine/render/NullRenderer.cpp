@@ -19,8 +19,10 @@ void NullBackend::BeginCamera(const CameraPass& pass) { m_passes.push_back(pass)
 void NullBackend::DrawBatch(std::span<const DrawItem* const> items)
 {
     const int pass = static_cast<int>(m_passes.size()) - 1;
-    for (const DrawItem* item : items)
-        m_drawn.push_back({item->mesh, item->subMesh, item->material, item->objectToWorld, m_batches, pass});
+    for (const DrawItem* item : items) {
+        const Matrix4x4& m = item->objectToWorld;
+        m_drawn.push_back({item->mesh, item->subMesh, item->material, {m.At(0, 3), m.At(1, 3), m.At(2, 3)}, m_batches, pass});
+    }
     ++m_batches;
 }
 

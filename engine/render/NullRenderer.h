@@ -13,7 +13,7 @@ public:
         const Mesh* mesh = nullptr;
         int subMesh = 0;
         const Material* material = nullptr;
-        Matrix4x4 objectToWorld;
+        Vector3 position;   // where the object's origin lands in the world
         int batch = 0;   // which DrawBatch call, from 0 in the frame
         int pass = 0;    // which camera pass, from 0 in the frame
     };

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 #include <cstddef>
@@ -13,12 +14,16 @@ class Material;
 class Mesh;
 
 // Where the camera being drawn stands, for components whose geometry depends
-// on it (particles face the camera).
+// on it (particles face the camera) or that leave out what it cannot see
+// (the cube batch's chunks outside the view and faces turned away).
 struct DrawView {
     Vector3 position{};
     Vector3 forward{0.0f, 0.0f, 1.0f};
     Vector3 right{1.0f, 0.0f, 0.0f};
     Vector3 up{0.0f, 1.0f, 0.0f};
+    bool orthographic = false;
+    // World to clip space; none when no camera is known, and then nothing is left out.
+    std::optional<Matrix4x4> viewProjection;
 };
 
 // Receives what a component wants drawn in one camera's pass.
@@ -48,15 +53,29 @@ public:
     std::vector<std::shared_ptr<Material>> materials();   // own copies of all of them
 
     int sortingOrder() const { return m_sortingOrder; }
-    void SetSortingOrder(int order) { m_sortingOrder = order; }
+    void SetSortingOrder(int order)
+    {
+        m_sortingOrder = order;
+        SceneChanges::Note();
+    }
 
-    void SetPropertyBlock(const MaterialPropertyBlock& block) { m_block = block; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block)
+    {
+        m_block = block;
+        SceneChanges::Note();
+    }
     const MaterialPropertyBlock& GetPropertyBlock() const { return m_block; }
     MaterialPropertyBlock& PropertyBlock() { return m_block; }   // edit in place: no copy per change
     bool HasPropertyBlock() const { return !m_block.IsEmpty(); }
 
     // Called by the renderer for every camera whose culling mask has this object's layer.
     virtual void CollectDraws(DrawCollector& collector, const DrawView& view) = 0;
+    // True when what CollectDraws hands over depends only on the component,
+    // its object, materials and property block (each change of which raises
+    // SceneChanges) and the meshes it hands over (their Version), not on the
+    // camera or the frame: the renderer then keeps the component's draws in
+    // its sorted lists until something changes.
+    virtual bool DrawsUntilChanged() const { return false; }
 
     // The enabled components on active objects, in no particular order.
     static const std::vector<RenderComponent*>& Enabled();

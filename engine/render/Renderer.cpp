@@ -3,6 +3,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +32,28 @@ struct CameraDrawer {
     std::function<void(const Camera&)> draw;
 };
 
+// What one camera drew of the components that draw the same until something
+// changes (DrawsUntilChanged), sorted and cut into batches: drawn again as it
+// is while SceneChanges and the camera's projection stay as they were.
+struct KeptPass {
+    const Camera* camera = nullptr;
+    std::uint64_t cameraId = 0;
+    std::uint64_t usedInFrame = 0;
+    bool valid = false;
+    std::uint64_t changes = 0, valueChanges = 0;
+    // Every property block value of the items is one their shader takes per
+    // instance, so a value changed in place leaves order and batches as they are.
+    bool blocksOnlyInstanced = true;
+    Matrix4x4 viewProjection;
+    int cullingMask = 0;
+    std::vector<DrawItem> items;
+    std::vector<RenderComponent*> drawnAnew;          // the others this camera sees, collected every pass
+    std::vector<std::pair<const Mesh*, std::uint64_t>> meshes;   // the meshes of items, as they were
+    std::vector<std::uint32_t> opaque, transparent;   // indices into items, in drawing order
+    std::vector<const DrawItem*> sequence;            // opaque then transparent
+    std::vector<std::uint32_t> batchSizes;            // sequence cut into instanced draws
+};
+
 struct RendererState {
     std::unique_ptr<RenderBackend> backend;
     int drawHook = 0;
@@ -39,10 +64,13 @@ struct RendererState {
     const Camera* currentCamera = nullptr;
     bool reportedQuadsOutsidePass = false;
     Renderer::FrameStats frame, lastFrame;
+    std::vector<KeptPass> kept;
+    std::uint64_t frameNumber = 0;
     // Kept between passes so a frame allocates nothing once warmed up.
-    std::vector<DrawItem> items;
+    std::vector<DrawItem> items;   // of the components drawn anew each pass
     std::vector<std::uint32_t> opaque, transparent;
-    std::vector<const DrawItem*> batch;
+    std::vector<const DrawItem*> sequence;
+    std::vector<std::uint32_t> batchSizes;
 };
 
 RendererState& State()
@@ -109,46 +137,147 @@ bool SameBatch(const DrawItem& a, const DrawItem& b)
     return a.batchKey == b.batchKey && a.mesh == b.mesh && a.subMesh == b.subMesh && a.shader == b.shader;
 }
 
-void DrawSorted(const std::vector<std::uint32_t>& order)
+bool DrawsBefore(const DrawItem& a, const DrawItem& b)
 {
-    RendererState& s = State();
-    std::size_t i = 0;
-    while (i < order.size()) {
-        s.batch.clear();
-        const DrawItem& first = s.items[order[i]];
-        while (i < order.size() && SameBatch(first, s.items[order[i]])) s.batch.push_back(&s.items[order[i++]]);
-        Renderer::Backend().DrawBatch(s.batch);
-        ++s.frame.drawCalls;
-        s.frame.instances += static_cast<int>(s.batch.size());
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    const bool transparent = a.queue > Material::LastOpaqueQueue;
+    if (transparent) {
+        if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;   // far first
+    } else if (a.batchKey != b.batchKey) {
+        return a.batchKey < b.batchKey;
+    }
+    return a.creationOrder < b.creationOrder;
+}
+
+// Splits items into the opaque and the transparent ones and sorts each into drawing order.
+void SortItems(const std::vector<DrawItem>& items, std::vector<std::uint32_t>& opaque,
+               std::vector<std::uint32_t>& transparent)
+{
+    opaque.clear();
+    transparent.clear();
+    for (std::uint32_t i = 0; i < items.size(); ++i)
+        (items[i].queue > Material::LastOpaqueQueue ? transparent : opaque).push_back(i);
+    const auto before = [&items](std::uint32_t a, std::uint32_t b) { return DrawsBefore(items[a], items[b]); };
+    std::sort(opaque.begin(), opaque.end(), before);
+    std::sort(transparent.begin(), transparent.end(), before);
+}
+
+// Appends two sorted runs of items, merged in drawing order, to the sequence.
+void MergeInto(std::vector<const DrawItem*>& sequence, const std::vector<DrawItem>& keptItems,
+               const std::vector<std::uint32_t>& kept, const std::vector<DrawItem>& newItems,
+               const std::vector<std::uint32_t>& fresh)
+{
+    std::size_t a = 0, b = 0;
+    while (a < kept.size() || b < fresh.size()) {
+        const bool takeFresh =
+            a == kept.size() || (b < fresh.size() && DrawsBefore(newItems[fresh[b]], keptItems[kept[a]]));
+        sequence.push_back(takeFresh ? &newItems[fresh[b++]] : &keptItems[kept[a++]]);
     }
 }
 
-void SortAndDraw()
+void CutIntoBatches(const std::vector<const DrawItem*>& sequence, std::vector<std::uint32_t>& sizes)
+{
+    sizes.clear();
+    std::size_t i = 0;
+    while (i < sequence.size()) {
+        const std::size_t first = i;
+        while (i < sequence.size() && SameBatch(*sequence[first], *sequence[i])) ++i;
+        sizes.push_back(static_cast<std::uint32_t>(i - first));
+    }
+}
+
+void DrawSequence(const std::vector<const DrawItem*>& sequence, const std::vector<std::uint32_t>& batchSizes)
 {
     RendererState& s = State();
-    s.opaque.clear();
-    s.transparent.clear();
-    for (std::uint32_t i = 0; i < s.items.size(); ++i)
-        (s.items[i].queue > Material::LastOpaqueQueue ? s.transparent : s.opaque).push_back(i);
-    const std::vector<DrawItem>& items = s.items;
-    std::sort(s.opaque.begin(), s.opaque.end(), [&items](std::uint32_t ia, std::uint32_t ib) {
-        const DrawItem& a = items[ia];
-        const DrawItem& b = items[ib];
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.batchKey != b.batchKey) return a.batchKey < b.batchKey;
-        return a.creationOrder < b.creationOrder;
-    });
-    std::sort(s.transparent.begin(), s.transparent.end(), [&items](std::uint32_t ia, std::uint32_t ib) {
-        const DrawItem& a = items[ia];
-        const DrawItem& b = items[ib];
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;   // far first
-        return a.creationOrder < b.creationOrder;
-    });
-    DrawSorted(s.opaque);
-    DrawSorted(s.transparent);
+    std::size_t at = 0;
+    for (const std::uint32_t size : batchSizes) {
+        Renderer::Backend().DrawBatch(std::span<const DrawItem* const>(sequence.data() + at, size));
+        at += size;
+        ++s.frame.drawCalls;
+        s.frame.instances += static_cast<int>(size);
+    }
+}
+
+KeptPass& KeptPassOf(const Camera& camera)
+{
+    RendererState& s = State();
+    for (KeptPass& kept : s.kept)
+        if (kept.camera == &camera && kept.cameraId == camera.InstanceId()) return kept;
+    KeptPass& kept = s.kept.emplace_back();
+    kept.camera = &camera;
+    kept.cameraId = camera.InstanceId();
+    return kept;
+}
+
+// Collects what the camera sees: the kept draws again only when something
+// changed since they were collected, the others every pass; then draws both
+// in one order.
+void CollectSortAndDraw(Camera& camera, const CameraPass& pass, const DrawView& view)
+{
+    RendererState& s = State();
+    KeptPass& kept = KeptPassOf(camera);
+    kept.usedInFrame = s.frameNumber;
+    const int mask = camera.cullingMask();
+    // The meshes are alive while the count stands: the components holding them are unchanged.
+    const bool keptStands = kept.valid && kept.changes == SceneChanges::Count() && kept.cullingMask == mask &&
+                            kept.viewProjection == pass.viewProjection &&
+                            (kept.blocksOnlyInstanced || kept.valueChanges == SceneChanges::ValueCount()) &&
+                            std::all_of(kept.meshes.begin(), kept.meshes.end(),
+                                        [](const auto& mesh) { return mesh.first->Version() == mesh.second; });
+    s.items.clear();
+    PassCollector keptCollector(kept.items, view), freshCollector(s.items, view);
+    if (keptStands) {
+        // The set of components is as it was (any change to it raises the count).
+        for (RenderComponent* component : kept.drawnAnew) component->CollectDraws(freshCollector, view);
+    } else {
+        kept.items.clear();
+        kept.drawnAnew.clear();
+        for (RenderComponent* component : RenderComponent::Enabled()) {
+            const GameObject& object = component->GetGameObject();
+            if (!(mask & (1 << (object.GetLayer() & 31)))) continue;
+            if (!component->IsActiveAndEnabled() || object.IsDestroyRequested()) continue;
+            if (component->DrawsUntilChanged()) {
+                component->CollectDraws(keptCollector, view);
+            } else {
+                kept.drawnAnew.push_back(component);
+                component->CollectDraws(freshCollector, view);
+            }
+        }
+        // Collecting raised no change (components only read), so the count taken now holds.
+        SortItems(kept.items, kept.opaque, kept.transparent);
+        kept.sequence.clear();
+        for (const std::uint32_t i : kept.opaque) kept.sequence.push_back(&kept.items[i]);
+        for (const std::uint32_t i : kept.transparent) kept.sequence.push_back(&kept.items[i]);
+        CutIntoBatches(kept.sequence, kept.batchSizes);
+        kept.meshes.clear();
+        for (const DrawItem* item : kept.sequence)
+            if (kept.meshes.empty() || kept.meshes.back().first != item->mesh)
+                kept.meshes.emplace_back(item->mesh, item->mesh->Version());
+        std::sort(kept.meshes.begin(), kept.meshes.end());
+        kept.meshes.erase(std::unique(kept.meshes.begin(), kept.meshes.end()), kept.meshes.end());
+        kept.blocksOnlyInstanced = std::all_of(kept.items.begin(), kept.items.end(), [](const DrawItem& item) {
+            if (!item.properties) return true;
+            const auto& values = item.properties->Values();
+            return std::all_of(values.begin(), values.end(),
+                               [&item](const MaterialPropertyBlock::Value& v) { return item.shader->IsInstanced(v.id); });
+        });
+        kept.changes = SceneChanges::Count();
+        kept.valueChanges = SceneChanges::ValueCount();
+        kept.cullingMask = mask;
+        kept.viewProjection = pass.viewProjection;
+        kept.valid = true;
+    }
+    if (s.items.empty()) {
+        DrawSequence(kept.sequence, kept.batchSizes);
+        return;
+    }
+    SortItems(s.items, s.opaque, s.transparent);
+    s.sequence.clear();
+    MergeInto(s.sequence, kept.items, kept.opaque, s.items, s.opaque);
+    MergeInto(s.sequence, kept.items, kept.transparent, s.items, s.transparent);
+    CutIntoBatches(s.sequence, s.batchSizes);
+    DrawSequence(s.sequence, s.batchSizes);
 }
 
 CameraPass MakePass(const Camera& camera)
@@ -194,17 +323,8 @@ void DrawCameraPass(Camera& camera)
     ++s.frame.cameras;
 
     const Transform& t = camera.GetTransform();
-    const DrawView view{t.GetPosition(), t.Forward(), t.Right(), t.Up()};
-    s.items.clear();
-    PassCollector collector(s.items, view);
-    const int mask = camera.cullingMask();
-    for (RenderComponent* component : RenderComponent::Enabled()) {
-        const GameObject& object = component->GetGameObject();
-        if (!(mask & (1 << (object.GetLayer() & 31)))) continue;
-        if (!component->IsActiveAndEnabled() || object.IsDestroyRequested()) continue;
-        component->CollectDraws(collector, view);
-    }
-    SortAndDraw();
+    const DrawView view{t.GetPosition(), t.Forward(), t.Right(), t.Up(), camera.orthographic(), pass.viewProjection};
+    CollectSortAndDraw(camera, pass, view);
 
     const std::vector<CameraDrawer> drawers = s.cameraDrawers;   // a drawer may remove itself
     for (const CameraDrawer& drawer : drawers) drawer.draw(camera);
@@ -243,8 +363,11 @@ void Renderer::RenderFrame()
     RenderBackend& backend = Backend();
     s.frame = {};
     for (Texture2D* texture : Texture2D::TakeQueuedUploads()) backend.Upload(*texture);
+    ++s.frameNumber;
     backend.BeginFrame(Screen::Width(), Screen::Height());
     for (Camera* camera : Camera::AllCameras()) DrawCameraPass(*camera);
+    // A camera that drew in neither this frame nor the last lets its lists go.
+    std::erase_if(s.kept, [&s](const KeptPass& kept) { return kept.usedInFrame + 1 < s.frameNumber; });
 
     s.inPass = true;
     backend.BeginCamera(OverlayPass());

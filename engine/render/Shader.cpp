@@ -1,6 +1,7 @@
 #include "engine/render/Shader.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/io/Folders.h"
 
 #include <filesystem>
@@ -96,6 +97,7 @@ void Shader::Forget()
     m_loadError.clear();
     m_gpuData.reset();
     ++m_generation;
+    SceneChanges::Note();
 }
 
 void Shader::Load() const

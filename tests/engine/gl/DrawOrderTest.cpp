@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +65,8 @@ protected:
     std::vector<float> DrawnX() const
     {
         std::vector<float> xs;
-        for (const NullBackend::Drawn& d : m_backend->DrawnThisFrame()) xs.push_back(d.objectToWorld.At(0, 3));
+        for (const NullBackend::Drawn& d : m_backend->DrawnThisFrame())
+            xs.push_back(std::round(d.position.x * 1000.0f) / 1000.0f);
         return xs;
     }
 
@@ -208,4 +212,127 @@ TEST_F(DrawOrder, MaterialInstanceChangesOnlyItsOwnObject)
     EXPECT_EQ(second->sharedMaterial(), shared);
     EXPECT_EQ(shared->color(), Color::white);
     EXPECT_FALSE(shared->HasProperty("_Alpha"));
+}
+
+// The renderer keeps its sorted lists while nothing changes; each kind of
+// change must still show in the very next frame.
+TEST_F(DrawOrder, ASteadySceneDrawsAsBeforeAndEveryChangeShowsInTheNextFrame)
+{
+    struct Scene {
+        Camera* camera;
+        GameObject* model;
+        MeshRenderer* a;   // x 1 under the model
+        MeshRenderer* b;   // x 2 under the model
+        std::shared_ptr<Material> transparent;
+    };
+    const struct {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        std::vector<float> drawnX;
+        int batches;
+    } cases[] = {
+        {"nothing", [](Scene&) {}, {1, 2}, 1},
+        {"a child moves", [](Scene& s) { s.a->GetTransform().SetLocalPosition({5, 0, 0}); }, {5, 2}, 1},
+        {"the parent moves", [](Scene& s) { s.model->GetTransform().SetPosition({10, 0, 0}); }, {11, 12}, 1},
+        {"the parent turns", [](Scene& s) { s.model->GetTransform().SetRotation(Quaternion::Euler(0, 0, 180)); },
+         {-1, -2}, 1},
+        {"the parent grows", [](Scene& s) { s.model->GetTransform().SetLocalScale({3, 3, 3}); }, {3, 6}, 1},
+        {"a child leaves a moved parent",
+         [](Scene& s) {
+             s.model->GetTransform().SetPosition({10, 0, 0});
+             s.b->GetTransform().SetParent(&s.camera->GetTransform(), false);
+         },
+         {11, 2}, 1},
+        {"an object is deactivated", [](Scene& s) { s.b->GetGameObject().SetActive(false); }, {1}, 1},
+        {"the parent is deactivated", [](Scene& s) { s.model->SetActive(false); }, {}, 0},
+        {"a renderer is disabled", [](Scene& s) { s.b->SetEnabled(false); }, {1}, 1},
+        {"an object goes to a layer the camera leaves out",
+         [](Scene& s) {
+             s.camera->SetCullingMask(~(1 << 5));
+             s.b->GetGameObject().SetLayer(5);
+         },
+         {1}, 1},
+        {"an object is destroyed", [](Scene& s) { Object::Destroy(&s.b->GetGameObject()); }, {1}, 1},
+        {"a renderer takes a see-through material", [](Scene& s) { s.a->SetSharedMaterial(s.transparent); }, {2, 1}, 2},
+        {"a material's queue changes",
+         [](Scene& s) { s.a->material()->SetRenderQueue(Material::TransparentQueue); }, {2, 1}, 2},
+        {"a sorting order changes", [](Scene& s) { s.b->SetSortingOrder(-1); }, {2, 1}, 1},
+        {"a block gains a value no instance takes", [](Scene& s) { s.a->PropertyBlock().SetFloat("_Edge", 1.0f); },
+         {0, 0}, 2},
+        {"a block value no instance takes changes in place",
+         [](Scene& s) { s.a->PropertyBlock().SetFloat("_Cutoff", 0.7f); }, {0, 0}, 2},
+        {"a block is replaced whole",
+         [](Scene& s) {
+             MaterialPropertyBlock other;
+             other.SetFloat("_Cutoff", 0.9f);
+             s.a->PropertyBlock() = other;
+         },
+         {0, 0}, 2},
+        {"an instanced block value changes in place",
+         [](Scene& s) { s.a->PropertyBlock().SetColor("_Color", Color::red); }, {1, 2}, 1},
+        {"a mesh is replaced by none", [](Scene& s) { s.a->SetMesh(nullptr); }, {2}, 1},
+    };
+    auto opaque = MaterialWithQueue(Material::GeometryQueue);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene scene;
+        scene.camera = MakeCamera("Camera");
+        scene.model = GameObject::Create("model");
+        scene.a = MakeQuad("a", {1, 0, 0}, opaque);
+        scene.b = MakeQuad("b", {2, 0, 0}, opaque);
+        scene.a->GetTransform().SetParent(&scene.model->GetTransform());
+        scene.b->GetTransform().SetParent(&scene.model->GetTransform());
+        scene.transparent = MaterialWithQueue(Material::TransparentQueue);
+        for (MeshRenderer* renderer : {scene.a, scene.b}) {
+            renderer->PropertyBlock().SetColor("_Color", Color::white);
+            renderer->PropertyBlock().SetFloat("_Cutoff", 0.5f);
+        }
+        m_platform.Step();
+        m_platform.Step();
+        ASSERT_EQ(DrawnX(), (std::vector<float>{1, 2}));
+        c.apply(scene);
+        m_platform.Step();
+        if (c.drawnX == std::vector<float>{0, 0}) {
+            std::vector<float> drawn = DrawnX();
+            std::sort(drawn.begin(), drawn.end());
+            EXPECT_EQ(drawn, (std::vector<float>{1, 2}));
+        } else {
+            EXPECT_EQ(DrawnX(), c.drawnX);
+        }
+        EXPECT_EQ(m_backend->BatchesThisFrame(), c.batches);
+        m_platform.Step();   // and it stays so while nothing changes again
+        EXPECT_EQ(m_backend->BatchesThisFrame(), c.batches);
+        Object::DestroyImmediate(scene.model);
+        Object::DestroyImmediate(&scene.camera->GetGameObject());
+    }
+}
+
+TEST_F(DrawOrder, SeeThroughObjectsSortAgainWhenTheCameraTurnsRound)
+{
+    Camera* camera = MakeCamera("Camera");
+    auto transparent = MaterialWithQueue(Material::TransparentQueue);
+    MakeQuad("near", {1, 0, 0}, transparent);
+    MakeQuad("far", {2, 0, 5}, transparent);
+    m_platform.Step();
+    m_platform.Step();
+    EXPECT_EQ(DrawnX(), (std::vector<float>{2, 1}));
+    camera->GetTransform().SetPosition({0, 0, 20});
+    camera->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+    m_platform.Step();
+    EXPECT_EQ(DrawnX(), (std::vector<float>{1, 2}));
+}
+
+TEST_F(DrawOrder, AMeshEditedInPlaceIsDrawnAsItIsNow)
+{
+    MakeCamera("Camera");
+    MeshRenderer* renderer = MakeQuad("quad", {1, 0, 0}, MaterialWithQueue(Material::GeometryQueue));
+    auto mesh = Mesh::CreateQuad();
+    renderer->SetMesh(mesh);
+    m_platform.Step();
+    m_platform.Step();
+    EXPECT_EQ(m_backend->DrawnThisFrame().size(), 1u);
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles({0, 1, 2}, 1);
+    m_platform.Step();
+    EXPECT_EQ(m_backend->DrawnThisFrame().size(), 2u);
 }
