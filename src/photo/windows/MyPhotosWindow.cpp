@@ -1,3 +1,4 @@
+#include "src/daily/DailyGame.h"
 #include "src/photo/windows/MyPhotosWindow.h"
 
 #include "engine/core/GameObject.h"
@@ -155,7 +156,7 @@ void MyPhotosWindow::PlaceRow(GroupOfMyPhotos& row, int r)
 
 void MyPhotosWindow::OnImageClick(const PhotoInfo& photo, PhotoPreview* tile, GroupOfMyPhotos* row)
 {
-    // DailyGame.ResetState(false) ends any daily mode here once the daily overlay exists.
+    DailyGame::ResetState(false);   // a photo is never the daily puzzle
     if (photo.Id.empty()) {
         if (!m_lock) OpenCreationWindow();
         return;

@@ -4,6 +4,7 @@
 #include "engine/device/RecordingPermissions.h"
 #include "engine/io/PendingReplaces.h"
 #include "engine/ui/Slider.h"
+#include "src/daily/DailyGame.h"
 #include "src/data/AppPathsConfig.h"
 #include "src/photo/CameraPlugin.h"
 #include "src/photo/windows/CreationWindow.h"
@@ -385,8 +386,10 @@ TEST_F(PhotoPages, APhotoOpensFromItsSheetAndIsDeletedFromIt)
 {
     WriteCatalogue(2);
     OpenPhotosTab(2);
+    DailyGame::ResetState(true);   // a daily puzzle opened before
     Tap(*PhotosTile(1));
     Step(5);
+    EXPECT_FALSE(DailyGame::IsDailyArt());   // a photo opens as itself
     ASSERT_TRUE(SheetShown());
     EXPECT_TRUE(Photos().IsLocked());
     Tap(*PhotosTile(2));   // a second tap while the sheet waits shows no second one
