@@ -9,6 +9,7 @@
 #include "src/game2d/Loupe.h"
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NumberColoring.h"
+#include "src/game2d/TouchPoints.h"
 #include "src/game2d/WorkbookModel.h"
 #include "src/services/AnalyticsManager.h"
 
@@ -24,22 +25,8 @@ namespace {
 // centre) waits until they part instead of dividing by zero.
 constexpr float LeastPinchPixels = 1.0f;
 
-// Fingers still on the glass: one that lifted this frame is still listed, but
-// no longer counts as down.
-std::vector<Touch> TouchesDown()
-{
-    std::vector<Touch> down;
-    for (const Touch& touch : Input::Touches())
-        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) down.push_back(touch);
-    return down;
-}
-
-// Where the pointer is between events: the first finger down, else the mouse.
-Vector2 PointerPosition()
-{
-    const std::vector<Touch> down = TouchesDown();
-    return down.empty() ? Input::MousePosition() : down.front().position;
-}
+using TouchPoints::PointerPosition;
+using TouchPoints::TouchesDown;
 
 void SetBrushType(ColorizationModeModel::BrushType type)
 {
@@ -183,14 +170,7 @@ void InputReceiver::OnDrag(PointerEventData& eventData)
         break;
     }
     case TapState::BrushMode: {
-        // One point per screen pixel along the longer axis, never the start
-        // point: the last event already painted it.
-        const Vector2 delta = eventData.delta;
-        const Vector2 start = eventData.position - delta;
-        const float steps = std::max({1.0f, std::fabs(delta.x), std::fabs(delta.y)});
-        const Vector2 step = delta / steps;
-        for (int i = 1; static_cast<float>(i) < steps; ++i) TapAt(start + step * static_cast<float>(i));
-        TapAt(eventData.position);
+        TouchPoints::ForEachStrokePoint(eventData.position, eventData.delta, [this](Vector2 point) { TapAt(point); });
         if (CameraManager* camera = Cameras()) camera->UpdateLoupe(eventData.position);
         break;
     }

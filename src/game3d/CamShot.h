@@ -1,13 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-class Camera;
 
 // The save camera's snapshot: the model seen from that camera, rendered off
 // screen into a 400 x 400 target with 8 samples a pixel and encoded as a JPEG

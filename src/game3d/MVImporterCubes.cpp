@@ -84,7 +84,9 @@ std::vector<GameObject*> MVImporter::CreateIndividualVoxelObjects(const MVMainCh
 
     // The cubes are drawn together, from merged meshes of their open faces.
     VoxCubes* modelCubes = parent.GetGameObject().GetComponent<VoxCubes>();
-    if (modelCubes) modelCubes->BeginModel(grid.sizeX(), grid.sizeY(), grid.sizeZ(), sizePerVox);
+    if (modelCubes)
+        modelCubes->BeginModel({(0.5f - origin.x) * sizePerVox, (0.5f - origin.y) * sizePerVox, (0.5f - origin.z) * sizePerVox},
+                               sizePerVox);
 
     std::vector<VoxCubeItem*> cubes;
     for (int x = 0; x < grid.sizeX(); ++x)
@@ -107,7 +109,6 @@ std::vector<GameObject*> MVImporter::CreateIndividualVoxelObjects(const MVMainCh
                 cubes.push_back(cube);
                 objects.push_back(object);
             }
-    if (modelCubes) modelCubes->EndModel();
 
     if (ColorsPalleteLoadComplete) {
         std::vector<Color> colors;

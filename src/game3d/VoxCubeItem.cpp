@@ -30,7 +30,7 @@ void VoxCubeItem::Init(std::shared_ptr<const ColorSettings> colorSettings, ::Col
         SetNumberByFaceCube(ColorIndex != Loader3D::CurrentIndex);
         m_saveLook.color = Color;
         m_saveLook.baseColor = Grey(Color.grayscale() + NormalGreyLift);
-        LookChanged();
+        LookChanged(true);
     } else {
         SetSuccessColorCube();
     }
@@ -58,7 +58,7 @@ void VoxCubeItem::SetSuccessColorCube()
         look->baseColor = Color;
         look->number = 0;
     }
-    LookChanged();
+    LookChanged(true);
 }
 
 bool VoxCubeItem::SetProgressForCube()
@@ -135,10 +135,10 @@ void VoxCubeItem::SetCubes(VoxCubes* cubes, std::uint32_t index)
 {
     m_cubes = cubes;
     m_cubeIndex = index;
-    LookChanged();
+    LookChanged(true);
 }
 
-void VoxCubeItem::LookChanged()
+void VoxCubeItem::LookChanged(bool saveLookToo)
 {
-    if (VoxCubes* cubes = m_cubes.Get()) cubes->CubeChanged(*this);
+    if (VoxCubes* cubes = m_cubes.Get()) cubes->CubeChanged(*this, saveLookToo);
 }

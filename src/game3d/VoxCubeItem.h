@@ -79,7 +79,7 @@ public:
 
 private:
     Routine SetErrorColorByFaceCube();
-    void LookChanged();
+    void LookChanged(bool saveLookToo = false);
 
     bool isColored = false;
     bool isStartCorut = false;
