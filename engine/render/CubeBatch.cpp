@@ -73,9 +73,13 @@ struct CubeBatch::Chunk {
     CubeCell first;                                   // its lowest cell
     std::vector<int> cells = std::vector<int>(CellsPerChunk, -1);   // cube ids
     std::vector<int> cubes;                           // live ids, in the order they came
+    // Its faces, one sub-mesh per direction in CubeFaces order, so a camera
+    // draws only the directions that face it.
     std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
     bool dirty = true;
     std::size_t faces = 0;
+    std::array<std::size_t, 6> facesTowards{};
+    Vector3 low{}, high{};   // the box of its cubes, in the object's space
 
     int& At(CubeCell cell)
     {
@@ -299,15 +303,19 @@ void CubeBatch::Rebuild(Chunk& chunk)
     chunk.dirty = false;
     std::vector<Vector3> vertices;
     std::vector<Vector2> uv;
-    std::vector<int> triangles;
+    std::array<std::vector<int>, 6> triangles;
     std::vector<Color32> colors, baseColors;
     std::vector<float> highlighted, layers;
     const float h = m_cellSize * 0.5f;
+    constexpr float Far = std::numeric_limits<float>::max();
+    Vector3 low{Far, Far, Far}, high{-Far, -Far, -Far};
     for (const int id : chunk.cubes) {
         Cube& cube = m_cubes[static_cast<std::size_t>(id)];
         cube.firstVertex = static_cast<std::uint32_t>(vertices.size());
         cube.drawnFaces = 0;
         const Vector3 centre = CellCentre(cube.cell);
+        low = {std::min(low.x, centre.x - h), std::min(low.y, centre.y - h), std::min(low.z, centre.z - h)};
+        high = {std::max(high.x, centre.x + h), std::max(high.y, centre.y + h), std::max(high.z, centre.z + h)};
         for (std::size_t f = 0; f < Faces.size(); ++f) {
             const FaceFrame& face = Faces[f];
             if (!(cube.openFaces & (1u << f))) continue;
@@ -322,7 +330,7 @@ void CubeBatch::Rebuild(Chunk& chunk)
             vertices.push_back(middle - right * h + face.up * h);
             vertices.push_back(middle + right * h + face.up * h);
             uv.insert(uv.end(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
-            triangles.insert(triangles.end(), {base, base + 3, base + 1, base + 2, base + 3, base});
+            triangles[f].insert(triangles[f].end(), {base, base + 3, base + 1, base + 2, base + 3, base});
             ++cube.drawnFaces;
         }
         const std::size_t count = static_cast<std::size_t>(cube.drawnFaces) * VerticesPerFace;
@@ -332,12 +340,19 @@ void CubeBatch::Rebuild(Chunk& chunk)
         layers.insert(layers.end(), count, static_cast<float>(cube.layer));
     }
     chunk.faces = vertices.size() / VerticesPerFace;
+    chunk.low = low;
+    chunk.high = high;
     Mesh& mesh = *chunk.mesh;
     mesh.Clear();
+    chunk.facesTowards = {};
     if (vertices.empty()) return;
     mesh.SetVertices(std::move(vertices));
     mesh.SetUV(std::move(uv));
-    mesh.SetTriangles(std::move(triangles));
+    mesh.SetSubMeshCount(static_cast<int>(Faces.size()));
+    for (std::size_t f = 0; f < Faces.size(); ++f) {
+        chunk.facesTowards[f] = triangles[f].size() / 6;
+        mesh.SetTriangles(std::move(triangles[f]), static_cast<int>(f));
+    }
     mesh.SetVertexColors(ColorId(), std::move(colors));
     mesh.SetVertexColors(BaseColorId(), std::move(baseColors));
     mesh.SetVertexNumbers(HighlightedId(), std::move(highlighted));
@@ -371,16 +386,67 @@ void CubeBatch::AttachNumbers(Material& material)
     m_numbersGivenTo = &material;
 }
 
-void CubeBatch::CollectDraws(DrawCollector& collector, const DrawView& /*view*/)
+namespace {
+// The corners of a box in world space.
+std::array<Vector3, 8> Corners(const Matrix4x4& toWorld, Vector3 low, Vector3 high)
+{
+    std::array<Vector3, 8> corners;
+    for (int i = 0; i < 8; ++i)
+        corners[static_cast<std::size_t>(i)] = toWorld.MultiplyPoint3x4(
+            {(i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z});
+    return corners;
+}
+
+// True when every corner lies beyond one side of the clip volume.
+bool OutsideView(const Matrix4x4& viewProjection, const std::array<Vector3, 8>& corners)
+{
+    int outside[6] = {};
+    for (const Vector3& c : corners) {
+        float clip[4];
+        for (int row = 0; row < 4; ++row)
+            clip[row] = viewProjection.At(row, 0) * c.x + viewProjection.At(row, 1) * c.y +
+                        viewProjection.At(row, 2) * c.z + viewProjection.At(row, 3);
+        for (int axis = 0; axis < 3; ++axis) {
+            outside[axis * 2] += clip[axis] < -clip[3];
+            outside[axis * 2 + 1] += clip[axis] > clip[3];
+        }
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int count) { return count == 8; });
+}
+
+// Whether some face of the chunk with this world normal can face the camera.
+bool MayFaceCamera(Vector3 normal, const std::array<Vector3, 8>& corners, const DrawView& view)
+{
+    constexpr float EdgeOn = 1e-5f;
+    if (view.orthographic) return Vector3::Dot(normal, view.forward) < -EdgeOn * normal.Magnitude();
+    return std::any_of(corners.begin(), corners.end(),
+                       [&](Vector3 c) { return Vector3::Dot(normal, view.position - c) > 0.0f; });
+}
+}  // namespace
+
+void CubeBatch::CollectDraws(DrawCollector& collector, const DrawView& view)
 {
     const std::shared_ptr<Material>& material = sharedMaterial();
     if (!material) return;
     PrepareChunks();
     AttachNumbers(*material);
     const Matrix4x4 objectToWorld = GetTransform().LocalToWorldMatrix();
-    for (const auto& chunk : m_chunks)
-        if (chunk->faces > 0)
-            collector.Add(*chunk->mesh, 0, *material, objectToWorld, nullptr, sortingOrder(), InstanceId());
+    std::array<Vector3, 6> normals;
+    for (std::size_t f = 0; f < Faces.size(); ++f) normals[f] = objectToWorld.MultiplyVector(Faces[f].normal);
+    for (const auto& chunk : m_chunks) {
+        if (chunk->faces == 0) continue;
+        std::array<Vector3, 8> corners{};
+        if (view.viewProjection) {
+            corners = Corners(objectToWorld, chunk->low, chunk->high);
+            if (OutsideView(*view.viewProjection, corners)) continue;
+        }
+        for (std::size_t f = 0; f < Faces.size(); ++f) {
+            if (chunk->facesTowards[f] == 0) continue;
+            if (view.viewProjection && !MayFaceCamera(normals[f], corners, view)) continue;
+            collector.Add(*chunk->mesh, static_cast<int>(f), *material, objectToWorld, nullptr, sortingOrder(),
+                          InstanceId());
+        }
+    }
 }
 
 std::optional<CubeBatch::Hit> CubeBatch::Raycast(const Ray& ray, float maxDistance) const

@@ -10,20 +10,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
-// What a batch hands the renderer: one mesh per chunk with faces.
+// What a batch hands the renderer: a mesh per chunk, a sub-mesh per face direction.
 class MeshCollector final : public DrawCollector {
 public:
-    void Add(const Mesh& mesh, int, const Material&, const Matrix4x4&, const MaterialPropertyBlock*, int,
+    void Add(const Mesh& mesh, int subMesh, const Material&, const Matrix4x4&, const MaterialPropertyBlock*, int,
              std::uint64_t) override
     {
-        meshes.push_back(&mesh);
+        if (std::find(meshes.begin(), meshes.end(), &mesh) == meshes.end()) meshes.push_back(&mesh);
+        directions.push_back(subMesh);
     }
     std::vector<const Mesh*> meshes;
+    std::vector<int> directions;
 };
 
 std::vector<const Mesh*> ChunkMeshes(CubeBatch& batch)
@@ -289,4 +292,46 @@ TEST_F(CubeBatchTest, CameraRaysGoThroughItsViewportOnly)
     EXPECT_FALSE(batch.RaycastFromCamera(*camera, {50, 25}).has_value());
     // Two units to the right in a viewport 4 units high and 100 pixels wide by 50 high.
     EXPECT_FALSE(batch.RaycastFromCamera(*camera, {50 + 25, 75}).has_value());
+}
+
+TEST_F(CubeBatchTest, ACameraDrawsOnlyFacesTurnedToItAndChunksInView)
+{
+    CubeBatch& batch = MakeBatch();
+    batch.AddCube({0, 0, 0}, {});
+    batch.AddCube({100, 0, 0}, {});   // far to the right, out of the view below
+    GameObject* object = GameObject::Create("Camera");
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3.0f);
+    camera->SetNearClipPlane(-50.0f);
+    camera->SetFarClipPlane(50.0f);
+    const struct {
+        const char* view;
+        Vector3 euler;
+        bool orthographic;
+        std::vector<int> directions;   // CubeFaces order: y+, y-, z-, z+, x-, x+
+    } cases[] = {
+        {"straight along +z", {0, 0, 0}, true, {2}},
+        {"the game's angle", {22, -35, 0}, true, {0, 2, 5}},
+        {"from below, turned the other way", {-30, 140, 0}, true, {1, 3, 4}},
+        // Seen in perspective, the sides of a chunk may show: only the face turned away is left out.
+        {"perspective straight along +z from the front", {0, 0, 0}, false, {2, 0, 1, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        object->GetTransform().SetRotation(Quaternion::Euler(c.euler));
+        object->GetTransform().SetPosition(c.orthographic ? Vector3{} : Vector3{0, 0, -10});
+        camera->SetOrthographic(c.orthographic);
+        camera->SetNearClipPlane(c.orthographic ? -50.0f : 0.3f);
+        const Transform& t = object->GetTransform();
+        DrawView view{t.GetPosition(), t.Forward(), t.Right(), t.Up(), c.orthographic,
+                      camera->projectionMatrix() * camera->worldToCameraMatrix()};
+        MeshCollector collector;
+        batch.CollectDraws(collector, view);
+        std::vector<int> expected = c.directions, drawn = collector.directions;
+        std::sort(expected.begin(), expected.end());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, expected);
+        EXPECT_EQ(collector.meshes.size(), 1u) << "the far chunk is left out";
+    }
 }
