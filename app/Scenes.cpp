@@ -24,6 +24,7 @@
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NewWorkbookTemplate.h"
 #include "src/game2d/Scene2D.h"
+#include "src/game3d/NewWorkbook3DTemplate.h"
 #include "src/services/ActionSheetWrapper.h"
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
@@ -123,7 +124,7 @@ void BuildWorkbookScene()
 
 void BuildGameScene()
 {
-    // The 3D game (GameScene, GameController, "3DVox") is placed here once it exists.
+    NewWorkbook3DTemplate::Build();
 }
 }  // namespace
 
