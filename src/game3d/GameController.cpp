@@ -70,6 +70,8 @@ void GameController::SetProgressOnCubes()
     const ProgressManager* saver = ProgressManager::Instance();
     const std::shared_ptr<SavedWorkData3D> record = saver ? saver->LoadProgressTest() : nullptr;
     const std::size_t cubeCount = _voxCubeItems.size();
+    // A model that built no cubes has no progress, so nothing of it is saved.
+    if (cubeCount == 0) return;
     if (record && !record->Progress.empty()) {
         // One flag per cube: extra flags are dropped, missing ones are false.
         _voxCubeProgress = record->Progress;

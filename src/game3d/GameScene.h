@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Color.h"
+#include "src/game3d/CameraManager3D.h"
 #include "engine/routine/Routine.h"
 #include "src/core/ImageOpenType.h"
 #include "src/core/navigation/BaseScene.h"
@@ -11,10 +14,7 @@
 #include <optional>
 #include <vector>
 
-class Camera;
-class CameraManager3D;
 class CashImage3D;
-class GameObject;
 class SavedWorkData3D;
 class VoxCubeItem;
 
