@@ -169,3 +169,37 @@ TEST_F(GameSceneTest, TheFirstOpeningAsksForTheTutorialOnlyWhenItWasNotSeen)
     ColourCube(1);
     EXPECT_TRUE(CubeOfNumber(1)->IsColored());
 }
+
+TEST_F(GameSceneTest, ACubeColouredDuringItsWrongFlashStaysColoured)
+{
+    AddPair();
+    StartToLibrary();
+    Open("pair");
+    VoxCubeItem* one = CubeOfNumber(1);
+    TapSwatch(2);
+    Tap(CubePoint(*one));
+    ASSERT_TRUE(one->IsFlashing());
+    // Within the flash's 0.1 s: the right number, the same cube.
+    Controller().SetCurrentIndexCollorPallete(1);
+    one->TochCubeItem();
+    Step(6);
+    EXPECT_FALSE(one->IsFlashing());
+    EXPECT_TRUE(one->IsColored());
+    EXPECT_EQ(one->FaceLook().color, one->Color);
+}
+
+TEST_F(GameSceneTest, GoingToTheBackgroundSavesTheWork)
+{
+    AddPair();
+    StartToLibrary();
+    Open("pair");
+    ColourCube(1);
+    Platform().Pause();
+    Step();
+    const std::shared_ptr<SavedWorkData3D> saved = LatestSave("pair");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Progress, (std::vector<bool>{true, false}));
+    Platform().Resume();
+    Step();
+    EXPECT_TRUE(InGame());
+}
