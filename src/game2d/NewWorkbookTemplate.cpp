@@ -546,6 +546,23 @@ void NewWorkbookTemplate::RegisterTemplates()
     Templates::Register(PagePointTemplate, BuildPoint);
 }
 
+ColouringWindow::Parts NewWorkbookTemplate::PartsOf(RectTransform& content, RectTransform& topBar,
+                                                    const PaletteBuild& palette, GameObject& blockPlane,
+                                                    const PlateBuild& plate, RectTransform* workspace)
+{
+    ColouringWindow::Parts parts;
+    parts.content = &content;
+    parts.topPanels = {&topBar};
+    parts.bottomPanels = {palette.bottomBar};
+    parts.colorPanelAnimator = palette.hint;
+    parts.colorsPanel = palette.panel;
+    parts.blockPlane = &blockPlane;
+    parts.completedPlane = plate.plane;
+    parts.completePlateElements = plate.elements;
+    parts.workspace = workspace;
+    return parts;
+}
+
 NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene2D& scene)
 {
     RegisterTemplates();
@@ -604,17 +621,7 @@ NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene
         if (NewWorkbook* live = owner.Get()) live->CloseCompletedPlateButtonClick();
     });
 
-    NewWorkbook::Parts parts;
-    parts.content = content;
-    parts.topPanels = {topBar};
-    parts.bottomPanels = {palette.bottomBar};
-    parts.colorPanelAnimator = palette.hint;
-    parts.colorsPanel = palette.panel;
-    parts.blockPlane = &block->GetGameObject();
-    parts.completedPlane = plate.plane;
-    parts.completePlateElements = plate.elements;
-    parts.workspace = scene.workspace;
-    window->SetParts(parts);
+    window->SetParts(PartsOf(*content, *topBar, palette, block->GetGameObject(), plate, scene.workspace));
 
     windowRect->GetGameObject().SetActive(false);
     return window;

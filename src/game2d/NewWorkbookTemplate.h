@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "src/game2d/ColouringWindow.h"
+
 class Animator;
 class Button;
 class ColorsPanel;
@@ -63,4 +65,7 @@ public:
     };
     // The completion plate over the whole window, hidden; its buttons are left unbound.
     static PlateBuild BuildCompletionPlate(RectTransform& window);
+    // The window's wiring from the pieces above: one top bar, the palette's bar below.
+    static ColouringWindow::Parts PartsOf(RectTransform& content, RectTransform& topBar, const PaletteBuild& palette,
+                                          GameObject& blockPlane, const PlateBuild& plate, RectTransform* workspace);
 };

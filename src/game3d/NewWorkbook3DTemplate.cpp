@@ -1,7 +1,6 @@
 #include "src/game3d/NewWorkbook3DTemplate.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Layers.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/game2d/NewWorkbookTemplate.h"
+#include "src/game2d/Scene2D.h"
 #include "src/game2d/WorkbookArt.h"
 #include "src/game3d/CamShot.h"
 #include "src/game3d/CameraManager3D.h"
@@ -49,12 +49,6 @@ Camera* MakeCamera(const char* name, int cullingMask, Color background)
     return camera;
 }
 
-float CanvasHeightFor(const CanvasScaler& scaler)
-{
-    const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    const float scale = scaler.ComputeScaleFactor(screen);
-    return scale > 0.0f ? screen.y / scale : scaler.GetReferenceResolution().y;
-}
 }  // namespace
 
 GameScene* NewWorkbook3DTemplate::Build()
@@ -99,7 +93,7 @@ GameScene* NewWorkbook3DTemplate::Build()
     windows->SetCanvas(canvas);
     const Vector2 canvasSize = canvas->GetSize();
     const float canvasWidth = canvasSize.x > 0.0f ? canvasSize.x : ReferenceCanvasWidth;
-    const float canvasHeight = canvasSize.y > 0.0f ? canvasSize.y : CanvasHeightFor(*scaler);
+    const float canvasHeight = canvasSize.y > 0.0f ? canvasSize.y : Scene2DLayout::CanvasHeightFor(*scaler);
 
     RectTransform* windowRect = RectTransform::Create("workbook", canvasRect);
     windowRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
@@ -154,17 +148,7 @@ GameScene* NewWorkbook3DTemplate::Build()
         if (NewWorkbook3D* live = owner.Get()) live->CloseCompletedPlateButtonClick();
     });
 
-    ColouringWindow::Parts parts;
-    parts.content = content;
-    parts.topPanels = {topBar};
-    parts.bottomPanels = {palette.bottomBar};
-    parts.colorPanelAnimator = palette.hint;
-    parts.colorsPanel = palette.panel;
-    parts.blockPlane = &block->GetGameObject();
-    parts.completedPlane = plate.plane;
-    parts.completePlateElements = plate.elements;
-    parts.workspace = workspace;
-    window->SetParts(parts);
+    window->SetParts(NewWorkbookTemplate::PartsOf(*content, *topBar, palette, block->GetGameObject(), plate, workspace));
     windowRect->GetGameObject().SetActive(false);
     return scene;
 }

@@ -34,7 +34,7 @@
 #include "src/game3d/VoxCubeItem.h"
 #include "src/game3d/VoxCubes.h"
 #include "src/services/BackgroundMusic.h"
-#include "tests/src/core/CoreFixture.h"
+#include "tests/src/core/PlayFixture.h"
 #include "tests/src/game3d/VoxBytes.h"
 
 #include <gtest/gtest.h>
@@ -43,30 +43,12 @@
 // catalogue of voxel models the test writes (.vox bytes of VoxBytes), opened
 // from the library as a player opens them, and played by touches on the
 // screen points where cubes and swatches show.
-class Game3DFixture : public CoreFixture {
+class Game3DFixture : public PlayFixture {
 protected:
-    static constexpr double FrameSeconds = 1.0 / 30.0;
-
     void SetUp() override
     {
-        CoreFixture::SetUp();
-        Audio::UseSilent();
-        NavigationService::Reset();
-        BackgroundMusic::ResetStatics();
-        Reachability::SetOverride(false);
-        Folders::SetPackagePath(m_package.Path().string());
-        namespace fs = std::filesystem;
-        const fs::path built = MONDRAKE_PACKAGE_BUILD_DIR;
-        for (const char* folder : {"shaders", "textures", "Textures", "localisation", "sounds"})
-            if (fs::exists(built / folder)) fs::create_directory_symlink(built / folder, m_package / folder);
-        fs::create_directories(m_package / "models");
-    }
-
-    void TearDown() override
-    {
-        NavigationService::Reset();
-        Reachability::SetOverride(std::nullopt);
-        CoreFixture::TearDown();
+        PlayFixture::SetUp();
+        std::filesystem::create_directories(m_package / "models");
     }
 
     // Writes the model's file and enters it into the catalogue.
@@ -89,13 +71,6 @@ protected:
     {
         AddModel(name, VoxBytes::Model(3, 1, 1, [](int x, int, int) { return x == 0 ? 1 : x == 2 ? 2 : 0; },
                                        {{220, 40, 50, 255}, {40, 80, 210, 255}}));
-    }
-
-    void Step(int frames = 1) { Platform().StepFrames(frames, FrameSeconds); }
-    template <typename Condition>
-    bool StepUntil(Condition condition, int maxFrames = 120)
-    {
-        return Platform().StepUntil(condition, maxFrames, FrameSeconds);
     }
 
     void StartToLibrary(bool tutorialSeen = true)
@@ -154,20 +129,6 @@ protected:
         return nullptr;
     }
 
-    static Vector2 Centre(const RectTransform& rect)
-    {
-        const auto corners = rect.GetWorldCorners();
-        return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-    }
-
-    void Tap(Vector2 point)
-    {
-        Platform().Touch(0, TouchPhase::Began, point);
-        Step();
-        Platform().Touch(0, TouchPhase::Ended, point);
-        Step();
-    }
-
     ColorImage* Swatch(int number)
     {
         for (ColorsPage* page : Panel().GetColorsPages())
@@ -202,6 +163,5 @@ protected:
     bool InLibrary() { return SceneManager::ActiveSceneName() == Scenes::Library; }
     bool InGame() { return SceneManager::ActiveSceneName() == Scenes::Game3D; }
 
-    TempDir m_package;
     std::vector<std::string> m_models;
 };
