@@ -32,6 +32,7 @@
 #include "src/game2d/NewWorkbookTemplate.h"
 #include "src/game2d/PackageImages.h"
 #include "src/game2d/Scene2D.h"
+#include "src/game3d/NewWorkbook3DTemplate.h"
 #include "src/photo/FilterManager.h"
 #include "src/photo/FreeImageSaver.h"
 #include "src/photo/windows/FilterWindowTemplate.h"
@@ -209,7 +210,7 @@ void BuildWorkbookScene()
 
 void BuildGameScene()
 {
-    // The 3D game (GameScene, GameController, "3DVox") is placed here once it exists.
+    NewWorkbook3DTemplate::Build();
 }
 }  // namespace
 

@@ -35,6 +35,64 @@ void Mesh::SetNormals(std::vector<Vector3> normals)
     Changed();
 }
 
+Mesh::VertexValues* Mesh::FindValues(int propertyId)
+{
+    for (VertexValues& v : m_values)
+        if (v.propertyId == propertyId) return &v;
+    return nullptr;
+}
+
+const Mesh::VertexValues* Mesh::FindVertexValues(int propertyId) const
+{
+    for (const VertexValues& v : m_values)
+        if (v.propertyId == propertyId) return &v;
+    return nullptr;
+}
+
+Mesh::VertexValues& Mesh::ValuesOf(int propertyId)
+{
+    if (VertexValues* found = FindValues(propertyId)) return *found;
+    VertexValues& made = m_values.emplace_back();
+    made.propertyId = propertyId;
+    return made;
+}
+
+void Mesh::SetVertexColors(int propertyId, std::vector<Color32> values)
+{
+    VertexValues& v = ValuesOf(propertyId);
+    v.isColor = true;
+    v.colors = std::move(values);
+    v.numbers.clear();
+    ++m_valuesVersion;
+}
+
+void Mesh::SetVertexNumbers(int propertyId, std::vector<float> values)
+{
+    VertexValues& v = ValuesOf(propertyId);
+    v.isColor = false;
+    v.numbers = std::move(values);
+    v.colors.clear();
+    ++m_valuesVersion;
+}
+
+bool Mesh::WriteVertexColors(int propertyId, std::size_t first, std::span<const Color32> values)
+{
+    VertexValues* v = FindValues(propertyId);
+    if (!v || !v->isColor || first > v->colors.size() || values.size() > v->colors.size() - first) return false;
+    std::copy(values.begin(), values.end(), v->colors.begin() + static_cast<std::ptrdiff_t>(first));
+    ++m_valuesVersion;
+    return true;
+}
+
+bool Mesh::WriteVertexNumbers(int propertyId, std::size_t first, std::span<const float> values)
+{
+    VertexValues* v = FindValues(propertyId);
+    if (!v || v->isColor || first > v->numbers.size() || values.size() > v->numbers.size() - first) return false;
+    std::copy(values.begin(), values.end(), v->numbers.begin() + static_cast<std::ptrdiff_t>(first));
+    ++m_valuesVersion;
+    return true;
+}
+
 void Mesh::SetSubMeshCount(int count)
 {
     m_subMeshes.resize(static_cast<std::size_t>(std::max(1, count)));
@@ -105,8 +163,10 @@ void Mesh::Clear()
     m_colors.clear();
     m_normals.clear();
     m_subMeshes.assign(1, {});
+    m_values.clear();
     m_bounds = {};
     Changed();
+    ++m_valuesVersion;
 }
 
 std::optional<std::string> Mesh::Problem() const
@@ -118,6 +178,10 @@ std::optional<std::string> Mesh::Problem() const
     if (!m_uv.empty() && m_uv.size() != n) return mismatch("uv", m_uv.size());
     if (!m_colors.empty() && m_colors.size() != n) return mismatch("colors", m_colors.size());
     if (!m_normals.empty() && m_normals.size() != n) return mismatch("normals", m_normals.size());
+    for (const VertexValues& v : m_values) {
+        const std::size_t count = v.isColor ? v.colors.size() : v.numbers.size();
+        if (count != n) return mismatch("the values of a shader property", count);
+    }
     for (std::size_t s = 0; s < m_subMeshes.size(); ++s) {
         const auto& triangles = m_subMeshes[s];
         if (triangles.size() % 3 != 0)

@@ -49,6 +49,27 @@ public:
     void SetColors32(std::vector<Color32> colors);
     void SetNormals(std::vector<Vector3> normals);
 
+    // Values a shader takes per instance (its "#pragma instanced" names) given
+    // per vertex instead, so a mesh merged from many objects keeps each one's
+    // values on its own vertices and still draws in one call. Colours go as
+    // four bytes read as 0..1, numbers as one float. Each list is as long as
+    // the vertex list. They are kept apart from the geometry: changing them
+    // bumps only ValuesVersion(), and the GPU side uploads the values alone.
+    struct VertexValues {
+        int propertyId = 0;
+        bool isColor = true;
+        std::vector<Color32> colors;   // a colour property, or
+        std::vector<float> numbers;    // a float property
+    };
+    void SetVertexColors(int propertyId, std::vector<Color32> values);
+    void SetVertexNumbers(int propertyId, std::vector<float> values);
+    // Rewrites a run of an existing list from vertex first on; false (and
+    // nothing written) when the list is missing or the run does not fit.
+    bool WriteVertexColors(int propertyId, std::size_t first, std::span<const Color32> values);
+    bool WriteVertexNumbers(int propertyId, std::size_t first, std::span<const float> values);
+    const std::vector<VertexValues>& vertexValues() const { return m_values; }
+    const VertexValues* FindVertexValues(int propertyId) const;
+
     // Sub-meshes take one material each (a renderer's materials in order).
     int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
     void SetSubMeshCount(int count);
@@ -67,6 +88,7 @@ public:
     std::optional<std::string> Problem() const;
 
     std::uint64_t Version() const { return m_version; }
+    std::uint64_t ValuesVersion() const { return m_valuesVersion; }
     const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }
     void SetGpuData(std::shared_ptr<GpuResource> data) const { m_gpuData = std::move(data); }
 
@@ -80,13 +102,17 @@ public:
 
 private:
     void Changed() { ++m_version; }
+    VertexValues& ValuesOf(int propertyId);
+    VertexValues* FindValues(int propertyId);
 
     std::vector<Vector3> m_vertices;
     std::vector<Vector2> m_uv;
     std::vector<Color32> m_colors;
     std::vector<Vector3> m_normals;
+    std::vector<VertexValues> m_values;
     std::vector<std::vector<int>> m_subMeshes{std::vector<int>{}};
     Bounds m_bounds{};
     std::uint64_t m_version = 1;
+    std::uint64_t m_valuesVersion = 1;
     mutable std::shared_ptr<GpuResource> m_gpuData;   // the backend's copy; changes nothing a caller sees
 };

@@ -13,12 +13,16 @@ class Material;
 class Mesh;
 
 // Where the camera being drawn stands, for components whose geometry depends
-// on it (particles face the camera).
+// on it (particles face the camera) or that leave out what it cannot see
+// (the cube batch's chunks outside the view and faces turned away).
 struct DrawView {
     Vector3 position{};
     Vector3 forward{0.0f, 0.0f, 1.0f};
     Vector3 right{1.0f, 0.0f, 0.0f};
     Vector3 up{0.0f, 1.0f, 0.0f};
+    bool orthographic = false;
+    // World to clip space; none when no camera is known, and then nothing is left out.
+    std::optional<Matrix4x4> viewProjection;
 };
 
 // Receives what a component wants drawn in one camera's pass.

@@ -193,7 +193,7 @@ void DrawCameraPass(Camera& camera)
     ++s.frame.cameras;
 
     const Transform& t = camera.GetTransform();
-    const DrawView view{t.GetPosition(), t.Forward(), t.Right(), t.Up()};
+    const DrawView view{t.GetPosition(), t.Forward(), t.Right(), t.Up(), camera.orthographic(), pass.viewProjection};
     s.items.clear();
     PassCollector collector(s.items, view);
     const int mask = camera.cullingMask();

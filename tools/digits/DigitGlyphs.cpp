@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +122,51 @@ RgbaImage DigitGlyphs::Digit(int digit, bool small)
     const std::vector<Polyline> strokes = Strokes(std::clamp(digit, 0, 9));
     if (small) return Render(strokes, SmallWidth, SmallHeight, 1.4, 1.4, 6.6, 10.6, 1.45);
     return Render(strokes, LargeWidth, LargeHeight, 2.6, 2.6, 11.4, 17.4, 2.3);
+}
+
+RgbaImage DigitGlyphs::CubeNumber(int number, std::uint8_t ink)
+{
+    constexpr int n = CubeNumberPixels;
+    number = std::clamp(number, 1, CubeNumberMax);
+    const std::string digits = std::to_string(number);
+    const int count = static_cast<int>(digits.size());
+    // The digits' height and width for 1, 2 and 3 digits, and the gap between them, in texels.
+    constexpr int Heights[] = {40, 34, 28}, Widths[] = {26, 21, 16}, Gaps[] = {0, 4, 3};
+    const int height = Heights[count - 1], width = Widths[count - 1], gap = Gaps[count - 1];
+    const double stroke = height * 0.14;
+    // Each glyph is drawn once per size: a glyph box with room for half a stroke round it.
+    static std::map<std::pair<int, int>, RgbaImage> glyphs;
+    const int boxWidth = width + static_cast<int>(std::ceil(stroke)) + 2;
+    const int boxHeight = height + static_cast<int>(std::ceil(stroke)) + 2;
+    const double margin = (boxWidth - width) / 2.0;
+    const double marginY = (boxHeight - height) / 2.0;
+
+    RgbaImage image{n, n, std::vector<std::uint8_t>(static_cast<std::size_t>(n * n * 4), 0)};
+    const int total = count * width + (count - 1) * gap;
+    const int left = (n - total) / 2, bottom = (n - height) / 2;
+    for (int i = 0; i < count; ++i) {
+        const int digit = digits[static_cast<std::size_t>(i)] - '0';
+        auto [place, made] = glyphs.try_emplace({digit, count});
+        if (made)
+            place->second = Render(Strokes(digit), boxWidth, boxHeight, margin, marginY, margin + width, marginY + height,
+                                   stroke);
+        const RgbaImage& glyph = place->second;
+        // Glyph texel (gx, gy) from the top lands at (x0 + gx, y0 + gy) from the top.
+        const int x0 = left + i * (width + gap) - static_cast<int>(margin);
+        const int y0 = n - bottom - height - static_cast<int>(marginY);
+        for (int gy = 0; gy < glyph.height; ++gy) {
+            for (int gx = 0; gx < glyph.width; ++gx) {
+                const int x = x0 + gx, y = y0 + gy;
+                if (x < 0 || y < 0 || x >= n || y >= n) continue;
+                const std::uint8_t alpha = glyph.rgba[static_cast<std::size_t>(4 * (gx + glyph.width * gy) + 3)];
+                const std::size_t at = static_cast<std::size_t>(4 * (x + n * y));
+                if (alpha <= image.rgba[at + 3]) continue;
+                image.rgba[at] = image.rgba[at + 1] = image.rgba[at + 2] = ink;
+                image.rgba[at + 3] = alpha;
+            }
+        }
+    }
+    return image;
 }
 
 RgbaImage DigitGlyphs::GridCell()

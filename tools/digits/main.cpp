@@ -1,5 +1,6 @@
 // digit-gen: writes the digit images and the cell outline of the 2D game's
-// number tiles into a package folder's "textures" folder.
+// number tiles into a package folder's "textures" folder, and the number
+// pictures of the 3D game's cubes into its "Textures/Black" and "Textures/Grey".
 #include "tools/digits/DigitGlyphs.h"
 
 #include "engine/io/Files.h"
@@ -41,5 +42,14 @@ int main(int argc, char** argv)
         ok = Write(name + "_small.png", DigitGlyphs::Digit(digit, true)) && ok;
     }
     ok = Write(folder + "/grid_cell.png", DigitGlyphs::GridCell()) && ok;
+
+    const struct { const char* name; std::uint8_t ink; } inks[] = {{"Black", DigitGlyphs::BlackInk},
+                                                                  {"Grey", DigitGlyphs::GreyInk}};
+    for (const auto& ink : inks) {
+        const std::string cubes = std::string(argv[2]) + "/Textures/" + ink.name;
+        if (!Files::CreateDirectory(cubes)) return 1;
+        for (int number = 1; number <= DigitGlyphs::CubeNumberMax; ++number)
+            ok = Write(cubes + "/" + std::to_string(number) + ".png", DigitGlyphs::CubeNumber(number, ink.ink)) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -126,3 +126,32 @@ TEST(GeneratedContent, ServerCatalogueStartsWithThePackagedOneAndOffersMore)
     EXPECT_GE(more.pictures, 12);
     EXPECT_GE(more.models, 2);
 }
+
+TEST(GeneratedContent, CubeNumbersCoverEveryPaletteIndexInBothInks)
+{
+    // A model numbers at most 255 palette indices; each number has a black and a grey picture.
+    const struct { const char* folder; std::uint8_t ink; } inks[] = {{"Black", 0}, {"Grey", 96}};
+    for (const auto& ink : inks) {
+        std::set<std::vector<std::uint8_t>> distinct;
+        for (int number = 1; number <= 255; ++number) {
+            const std::string path = PackageDir + "/Textures/" + ink.folder + "/" + std::to_string(number) + ".png";
+            SCOPED_TRACE(path);
+            const auto bytes = Files::ReadAllBytes(path);
+            ASSERT_TRUE(bytes);
+            const auto image = DecodePng(*bytes);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->width, 64);
+            EXPECT_EQ(image->height, 64);
+            int inked = 0;
+            for (std::size_t i = 0; i < image->rgba.size(); i += 4) {
+                if (image->rgba[i + 3] == 0) continue;
+                ++inked;
+                EXPECT_EQ(image->rgba[i], ink.ink);
+            }
+            EXPECT_GT(inked, 100);
+            EXPECT_LT(inked, 64 * 64 / 2) << "ink on a clear square";
+            distinct.insert(image->rgba);
+        }
+        EXPECT_EQ(distinct.size(), 255u);
+    }
+}

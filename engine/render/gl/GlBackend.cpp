@@ -447,6 +447,17 @@ void GlBackend::DrawBatch(std::span<const DrawItem* const> items)
             continue;
         }
         glEnableVertexAttribArray(slot);
+        // A merged mesh brings the value on its vertices instead.
+        if (const GlMesh::ValueList* values = mesh->FindValues(instanced[i].id)) {
+            glBindBuffer(GL_ARRAY_BUFFER, mesh->valuesBuffer);
+            if (values->isColor)
+                glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, reinterpret_cast<const void*>(values->offset));
+            else
+                glVertexAttribPointer(slot, 1, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(values->offset));
+            glVertexAttribDivisor(slot, 0);
+            glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+            continue;
+        }
         glVertexAttribPointer(slot, Components(instanced[i].type), GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>((16 + 4 * i) * sizeof(float)));
         glVertexAttribDivisor(slot, 1);

@@ -75,14 +75,42 @@ void Upload(GlMesh& gl, const Mesh& mesh)
     attribute(GlProgram::ColorSlot, gl.hasColors, 4, GL_UNSIGNED_BYTE, GL_TRUE, 20);
     attribute(GlProgram::NormalSlot, gl.hasNormals, 3, GL_FLOAT, GL_FALSE, 24);
 }
+
+void UploadValues(GlMesh& gl, const Mesh& mesh)
+{
+    gl.valueLists.clear();
+    std::size_t bytes = 0;
+    for (const Mesh::VertexValues& v : mesh.vertexValues()) {
+        gl.valueLists.push_back({v.propertyId, v.isColor, bytes});
+        bytes += v.isColor ? v.colors.size() * sizeof(Color32) : v.numbers.size() * sizeof(float);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gl.valuesBuffer);
+    if (bytes == 0) return;
+    std::vector<unsigned char> data(bytes);
+    for (std::size_t i = 0; i < gl.valueLists.size(); ++i) {
+        const Mesh::VertexValues& v = mesh.vertexValues()[i];
+        if (v.isColor)
+            std::memcpy(data.data() + gl.valueLists[i].offset, v.colors.data(), v.colors.size() * sizeof(Color32));
+        else
+            std::memcpy(data.data() + gl.valueLists[i].offset, v.numbers.data(), v.numbers.size() * sizeof(float));
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data.data(), GL_DYNAMIC_DRAW);
+}
 }  // namespace
 
 GlMesh::~GlMesh()
 {
     if (context.expired()) return;   // the names died with their context
     glDeleteVertexArrays(1, &vertexArray);
-    const GLuint buffers[] = {vertexBuffer, indexBuffer};
-    glDeleteBuffers(2, buffers);
+    const GLuint buffers[] = {vertexBuffer, indexBuffer, valuesBuffer};
+    glDeleteBuffers(3, buffers);
+}
+
+const GlMesh::ValueList* GlMesh::FindValues(int propertyId) const
+{
+    for (const ValueList& list : valueLists)
+        if (list.propertyId == propertyId) return &list;
+    return nullptr;
 }
 
 const GlMesh* GlMesh::Prepare(const Mesh& mesh, const GlContextLife& life)
@@ -95,11 +123,13 @@ const GlMesh* GlMesh::Prepare(const Mesh& mesh, const GlContextLife& life)
         glGenVertexArrays(1, &gl->vertexArray);
         glGenBuffers(1, &gl->vertexBuffer);
         glGenBuffers(1, &gl->indexBuffer);
+        glGenBuffers(1, &gl->valuesBuffer);
         mesh.SetGpuData(std::move(made));
         gl->version = 0;
     }
     if (gl->version != mesh.Version()) {
         gl->version = mesh.Version();
+        gl->valuesVersion = 0;
         if (auto problem = mesh.Problem()) {
             gl->drawable = false;
             Log::Error("render: mesh \"" + mesh.name + "\": " + *problem + "; it is not drawn");
@@ -110,5 +140,9 @@ const GlMesh* GlMesh::Prepare(const Mesh& mesh, const GlContextLife& life)
     }
     if (!gl->drawable) return nullptr;
     glBindVertexArray(gl->vertexArray);
+    if (gl->valuesVersion != mesh.ValuesVersion()) {
+        gl->valuesVersion = mesh.ValuesVersion();
+        UploadValues(*gl, mesh);
+    }
     return gl;
 }
