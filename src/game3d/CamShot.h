@@ -14,8 +14,6 @@
 class CamShot : public Component {
 public:
     static constexpr int ShotPixels = 400;
-    static constexpr int ShotSamples = 8;
-    static constexpr int ShotQuality = 100;
 
     // The JPEG of a snapshot.
     std::function<void(std::vector<std::uint8_t>)> ColorPalleteComplete;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "src/core/AppData.h"
+#include "src/daily/DailyGame.h"
 #include "src/data/CashImage3D.h"
 #include "src/data/SavedWorkData3D.h"
 #include "src/game3d/Loader3D.h"
@@ -25,8 +26,8 @@ void GameController::Initilized(const std::vector<Color>& colors)
     // One entry per number, also for numbers whose palette entries hold the same colour.
     _colors = colors;
     VoxLoadComplete.Invoke(_colors);
-    // The daily overlay starts here with BuiltCubeCount() (DailyGame.UpdateGUI)
-    // when the daily puzzle is on, once the overlay exists.
+    // Held by the overlay until it exists: its timer starts as the game window opens.
+    if (DailyGame::IsDailyArt()) DailyGame::UpdateGUI(static_cast<int>(BuiltCubeCount()));
 }
 
 void GameController::SetVoxCubeItems(const std::vector<VoxCubeItem*>& cubes)

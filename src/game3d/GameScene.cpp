@@ -21,17 +21,23 @@
 #include "src/game3d/ProgressManager.h"
 #include "src/game3d/VoxCubeItem.h"
 #include "src/services/AnalyticsManager.h"
+#include "src/ui/TutorialWindow.h"
 #include "src/ui/WindowManager.h"
 
 void GameScene::Start()
 {
     s_instance = this;
+    // The share window hides the model while it covers the game and shows it again as it closes.
+    WindowManager::ShowGameScene = [](bool visible) {
+        if (GameScene* scene = GameScene::Instance()) scene->GetGameObject().SetActive(visible);
+    };
     BaseScene::Start();
     StartRoutine(ReleaseCoroutine());
 }
 
 void GameScene::OnDestroy()
 {
+    WindowManager::ShowGameScene = nullptr;
     if (GameController::HasInstance()) GameController::Instance()->VoxLoadComplete.Unsubscribe(m_loadToken);
 }
 
@@ -174,10 +180,15 @@ Routine GameScene::WindowCoroutine(std::vector<Color> colors)
     co_await WaitFrame();
     if (CameraManager3D* cameras = m_cameraManager.Get()) cameras->Init();
     if (AppData::GetTutorialCompleted() || !m_loaded) co_return;
-    // The 3D tutorial window (TutorialWindow.Init("picture", "3D")) is set up
-    // here once it exists: the model is hidden while it shows and comes back
-    // on its OnStartClose, when this object still exists.
-    windows->OpenTutorial3D();
+    TutorialWindow* tutorial = windows->OpenTutorial3D();
+    if (!tutorial) co_return;
+    tutorial->Init("picture", "3D");
+    // The model would show through the tutorial's pages: hidden until it starts closing.
+    GetGameObject().SetActive(false);
+    const Handle<GameScene> self(this);
+    tutorial->OnStartClose.Subscribe([self] {
+        if (GameScene* scene = self.Get()) scene->GetGameObject().SetActive(true);
+    });
 }
 
 void GameScene::CheatColorAll()

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "src/core/navigation/AppRoot.h"
 #include "src/core/navigation/MainMenuReturn.h"
+#include "src/daily/DailyGame.h"
 #include "src/data/SavedWorkData3D.h"
 #include "src/game2d/ColorsPanel.h"
 #include "src/game3d/GameController.h"
@@ -10,6 +11,7 @@
 #include "src/services/AdsWrapper.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/services/AudioManager.h"
+#include "src/ui/ShareWindow.h"
 #include "src/ui/WindowManager.h"
 
 namespace {
@@ -45,8 +47,11 @@ void NewWorkbook3D::OnDestroy()
 void NewWorkbook3D::OnCompleted()
 {
     StartPlate();
-    // On a daily picture the daily overlay closes the puzzle here
-    // (DailyGame.Complete on DailyGame.Instance when DailyGame.IsDailyArt).
+    // A finished daily model opened again completes while its progress is put
+    // back: it was scored when it was finished and is not scored again.
+    if (GameController::Instance()->IsRestoring()) return;
+    if (DailyGame::IsDailyArt())
+        if (DailyGame* daily = DailyGame::Instance()) daily->Complete();
 }
 
 bool NewWorkbook3D::Close()
@@ -88,9 +93,10 @@ bool NewWorkbook3D::OpenShare(const std::shared_ptr<SavedWorkData3D>& work)
 {
     WindowManager* windows = WindowManager::Instance();
     if (!windows || !work) return false;
-    // ShareWindow.Init(work) sets the share window up here once it exists;
-    // until then no window is handed back.
-    return windows->OpenShareWindow() != nullptr;
+    ShareWindow* share = windows->OpenShareWindow();
+    if (!share) return false;
+    share->Init(work);
+    return true;
 }
 
 void NewWorkbook3D::ShareButtonClick()
@@ -107,7 +113,7 @@ void NewWorkbook3D::OkButtonClick()
     const auto share = [self](const std::shared_ptr<SavedWorkData3D>& work) {
         PlayClick();
         if (AdsWrapper* ads = AdsWrapper::Instance()) ads->ShowInterOrRate("end_level");
-        // Without a share window the finished model goes back to the library.
+        // Should the share window fail to open, the finished model goes back to the library.
         if (!OpenShare(work))
             if (NewWorkbook3D* window = self.Get()) window->Exit();
     };

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/daily/DailyGameTemplate.h"
 #include "src/game2d/NewWorkbookTemplate.h"
 #include "src/game2d/Scene2D.h"
 #include "src/game2d/WorkbookArt.h"
@@ -141,6 +142,8 @@ GameScene* NewWorkbook3DTemplate::Build()
     UiBuild::AddImage(*block, nullptr, Color::clear, {.raycast = true});
 
     const NewWorkbookTemplate::PlateBuild plate = NewWorkbookTemplate::BuildCompletionPlate(*windowRect);
+    // Over the plate, so a daily model's stars show on it.
+    DailyGameTemplate::Build(*windowRect, NewWorkbookTemplate::TopBarUnits + 30.0f);
     plate.ok->onClick.Subscribe([owner] {
         if (NewWorkbook3D* live = owner.Get()) live->OkButtonClick();
     });

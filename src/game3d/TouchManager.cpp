@@ -1,6 +1,7 @@
 #include "src/game3d/TouchManager.h"
 
 #include "engine/core/GameObject.h"
+#include "src/daily/DailyGame.h"
 #include "src/game3d/GameController.h"
 #include "src/game3d/VoxConstants.h"
 #include "src/game3d/VoxCubeItem.h"
@@ -40,7 +41,7 @@ void TouchManager::CheckCube(Vector2 screenPoint, bool isVibro)
     if (!isVibro) return;
     if (result == 0) {
         VibroWrapper::PlayVibroWrong();
-        // The daily overlay counts the error here (DailyGame.IncresetError) once it exists.
+        DailyGame::IncresetError();
     } else {
         VibroWrapper::PlayVibroRight();
     }

@@ -1,4 +1,10 @@
 #include "engine/render/Texture2D.h"
+#include "src/core/PrefsStore.h"
+#include "src/daily/DailyGame.h"
+#include "src/daily/GetNameScript.h"
+#include "src/ui/ShareWindow.h"
+#include "src/ui/TutorialWindow.h"
+#include "src/ui/WindowManager.h"
 #include "tests/src/game3d/Game3DFixture.h"
 
 #include <cmath>
@@ -11,6 +17,28 @@ bool PlateShown(NewWorkbook3D& window)
     GameObject* plate = window.GetCompletedPlane();
     return plate && plate->IsActiveInHierarchy();
 }
+
+// The model's object: the windows over it hide it while they show.
+bool ModelShown()
+{
+    GameScene* scene = GameScene::Instance();
+    return scene && scene->GetGameObject().IsActiveInHierarchy();
+}
+
+template <typename Window>
+Window* OpenWindowOf()
+{
+    Window* window = FindObjectOfType<Window>(true);
+    return window && window->GetGameObject().IsActiveInHierarchy() ? window : nullptr;
+}
+ShareWindow* OpenShareWindow() { return OpenWindowOf<ShareWindow>(); }
+// Its opening has run to the end.
+bool ShareWindowOpened()
+{
+    const ShareWindow* share = OpenShareWindow();
+    return share && share->IsCompleted();
+}
+TutorialWindow* OpenTutorial() { return OpenWindowOf<TutorialWindow>(); }
 }  // namespace
 
 TEST_F(GameSceneTest, AModelFromTheLibraryOpensIntoItsCubesAndPalette)
@@ -107,7 +135,7 @@ TEST_F(GameSceneTest, LeavingSavesASnapshotAndTheFlagsAndContinuingPutsThemBack)
     EXPECT_TRUE(LatestSave("pair")->IsCompleted());
 }
 
-TEST_F(GameSceneTest, AFinishedModelReopensToThePlateAndItsOkLeavesWithTheWorkSaved)
+TEST_F(GameSceneTest, ThePlateOkSharesTheSavedWorkOverTheHiddenModel)
 {
     AddPair();
     StartToLibrary();
@@ -116,7 +144,44 @@ TEST_F(GameSceneTest, AFinishedModelReopensToThePlateAndItsOkLeavesWithTheWorkSa
     ColourCube(2);
     ASSERT_TRUE(StepUntil([this] { return PlateShown(Window()); }, 30));
     Window().OkButtonClick();
+    ASSERT_TRUE(StepUntil([] { return ShareWindowOpened(); }, 60));
+
+    // The share window holds the finished work as it was just saved.
+    ShareWindow& share = *OpenShareWindow();
+    const std::shared_ptr<SavedWorkData3D> saved = LatestSave("pair");
+    ASSERT_TRUE(saved && share.GetSavedWorkData());
+    EXPECT_EQ(share.GetSavedWorkData()->GetId(), saved->GetId());
+    EXPECT_TRUE(share.GetSavedWorkData()->Is3D());
+    EXPECT_TRUE(share.GetSavedWorkData()->IsCompleted());
+    // The model is hidden under it; the plate stays for when it closes.
+    EXPECT_FALSE(ModelShown());
+    EXPECT_TRUE(PlateShown(Window()));
+    EXPECT_TRUE(InGame());
+
+    share.CloseButtonClick();
+    EXPECT_TRUE(StepUntil([] { return OpenShareWindow() == nullptr; }, 60));
+    EXPECT_TRUE(ModelShown());
+    EXPECT_TRUE(PlateShown(Window()));
+}
+
+TEST_F(GameSceneTest, AFinishedModelReopensToThePlateAndItsShareLeadsBackToTheLibrary)
+{
+    AddPair();
+    StartToLibrary();
+    Open("pair");
+    ColourCube(1);
+    ColourCube(2);
+    ASSERT_TRUE(StepUntil([this] { return PlateShown(Window()); }, 30));
+    Window().OkButtonClick();
+    ASSERT_TRUE(StepUntil([] { return ShareWindowOpened(); }, 60));
+    const std::string id = LatestSave("pair")->GetId();
+    const auto savedAt = std::filesystem::last_write_time(SavedWorksList::GetPathToSave(id));
+    OpenShareWindow()->ReturnToMenu();
     ASSERT_TRUE(StepUntil([this] { return InLibrary(); }, 60));
+    // The work was saved by the OK; going back from the share window saves nothing more.
+    EXPECT_EQ(Saves().GetSaves().size(), 1u);
+    EXPECT_EQ(std::filesystem::last_write_time(SavedWorksList::GetPathToSave(id)), savedAt);
+    EXPECT_FALSE(WindowManager::ShowGameScene);
 
     Continue(LatestSave("pair"));
     EXPECT_TRUE(StepUntil([this] { return PlateShown(Window()); }, 30));
@@ -126,6 +191,23 @@ TEST_F(GameSceneTest, AFinishedModelReopensToThePlateAndItsOkLeavesWithTheWorkSa
     Window().CloseCompletedPlateButtonClick();
     EXPECT_FALSE(PlateShown(Window()));
     EXPECT_TRUE(InGame());
+}
+
+TEST_F(GameSceneTest, TheShareButtonSavesAndSharesTheWorkInProgress)
+{
+    AddPair();
+    StartToLibrary();
+    Open("pair");
+    ColourCube(2);
+    Window().ShareButtonClick();
+    ASSERT_TRUE(StepUntil([] { return ShareWindowOpened(); }, 60));
+    const std::shared_ptr<SavedWorkData3D> saved = LatestSave("pair");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Progress, (std::vector<bool>{false, true}));
+    ASSERT_TRUE(OpenShareWindow()->GetSavedWorkData());
+    EXPECT_EQ(OpenShareWindow()->GetSavedWorkData()->GetId(), saved->GetId());
+    EXPECT_FALSE(OpenShareWindow()->GetSavedWorkData()->IsCompleted());
+    EXPECT_FALSE(ModelShown());
 }
 
 TEST_F(GameSceneTest, TheWorkIsSavedEveryThirtySecondsOfPlay)
@@ -164,10 +246,71 @@ TEST_F(GameSceneTest, TheFirstOpeningAsksForTheTutorialOnlyWhenItWasNotSeen)
     AddPair();
     StartToLibrary(false);
     Open("pair");
-    // Without the 3D tutorial window the model stays shown and playable.
-    EXPECT_TRUE(GameObject::Find("GameScene") != nullptr);
+    ASSERT_TRUE(StepUntil([] { return OpenTutorial() != nullptr; }, 10));
+    TutorialWindow& tutorial = *OpenTutorial();
+    EXPECT_EQ(tutorial.Placement(), "picture");
+    EXPECT_EQ(tutorial.Type(), "3D");
+    EXPECT_TRUE(AppData::GetTutorialCompleted());
+    // The model would show through the pages: hidden until the tutorial closes.
+    EXPECT_FALSE(ModelShown());
+
+    tutorial.CloseButtonClick();
+    ASSERT_TRUE(StepUntil([this] { return ModelShown(); }, 60));
+    EXPECT_TRUE(StepUntil([] { return OpenTutorial() == nullptr; }, 60));
     ColourCube(1);
     EXPECT_TRUE(CubeOfNumber(1)->IsColored());
+
+    // Seen once, it does not come again.
+    Window().BackButtonClick();
+    ASSERT_TRUE(StepUntil([this] { return InLibrary(); }, 60));
+    Continue(LatestSave("pair"));
+    Step(10);
+    EXPECT_EQ(OpenTutorial(), nullptr);
+    EXPECT_TRUE(ModelShown());
+}
+
+TEST_F(GameSceneTest, ADailyModelRunsTheOverlayAndItsCompletionFilesTheDayOnce)
+{
+    AddPair();
+    StartToLibrary();
+    const std::string today = GetNameScript::GetDailyIdentity(0);
+    PrefsStore::SetString(GetNameScript::DataFileKey, today);
+    DailyGame::ResetState(true);
+    Open("pair");
+    ASSERT_NE(DailyGame::Instance(), nullptr);
+    DailyGame& daily = *DailyGame::Instance();
+    EXPECT_EQ(daily.puzzleState, DailyGame::PuzzleState::PUZZLE_PLAYING);
+    EXPECT_EQ(daily.numberOfCells, 2);
+    EXPECT_TRUE(daily.GetGameObject().IsActiveInHierarchy());
+
+    // The clock runs with the frames and a wrong tap counts an error.
+    const float before = daily.timer;
+    Step(60);
+    EXPECT_NEAR(daily.timer - before, 60 * FrameSeconds, 0.05);
+    TapSwatch(2);
+    Tap(CubePoint(*CubeOfNumber(1)));
+    Step(6);
+    EXPECT_EQ(daily.errorsCount, 1);
+
+    ColourCube(1);
+    ColourCube(2);
+    ASSERT_TRUE(StepUntil([this] { return PlateShown(Window()); }, 30));
+    EXPECT_NE(daily.puzzleState, DailyGame::PuzzleState::PUZZLE_PLAYING);
+    const std::string filed = PrefsStore::GetString(GetNameScript::TodayDataKey);
+    EXPECT_EQ(filed, today + "-" + std::to_string(daily.CalculateStarsWon()));
+
+    // Continuing the finished daily model shows its plate but does not score it again.
+    Window().BackButtonClick();
+    ASSERT_TRUE(StepUntil([this] { return InLibrary(); }, 60));
+    PrefsStore::SetString(GetNameScript::TodayDataKey, "");
+    DailyGame::ResetState(true);
+    Continue(LatestSave("pair"));
+    EXPECT_TRUE(StepUntil([this] { return PlateShown(Window()); }, 30));
+    Step(30);
+    EXPECT_EQ(PrefsStore::GetString(GetNameScript::TodayDataKey), "");
+    ASSERT_NE(DailyGame::Instance(), nullptr);
+    EXPECT_NE(DailyGame::Instance()->puzzleState, DailyGame::PuzzleState::PUZZLE_COMPLETE_SEQUENCE);
+    EXPECT_NE(DailyGame::Instance()->puzzleState, DailyGame::PuzzleState::PUZZLE_COMPLETE);
 }
 
 TEST_F(GameSceneTest, ACubeColouredDuringItsWrongFlashStaysColoured)
