@@ -10,7 +10,6 @@
 #include <cmath>
 
 namespace {
-using GameSceneTest = Game3DFixture;
 
 bool PlateShown(NewWorkbook3D& window)
 {
@@ -39,6 +38,22 @@ bool ShareWindowOpened()
     return share && share->IsCompleted();
 }
 TutorialWindow* OpenTutorial() { return OpenWindowOf<TutorialWindow>(); }
+
+class GameSceneTest : public Game3DFixture {
+protected:
+    // The two-cube model coloured whole, and the plate's OK pressed until the share window is open.
+    void FinishPairAndPressOk()
+    {
+        AddPair();
+        StartToLibrary();
+        Open("pair");
+        ColourCube(1);
+        ColourCube(2);
+        ASSERT_TRUE(StepUntil([this] { return PlateShown(Window()); }, 30));
+        Window().OkButtonClick();
+        ASSERT_TRUE(StepUntil([] { return ShareWindowOpened(); }, 60));
+    }
+};
 }  // namespace
 
 TEST_F(GameSceneTest, AModelFromTheLibraryOpensIntoItsCubesAndPalette)
@@ -137,14 +152,8 @@ TEST_F(GameSceneTest, LeavingSavesASnapshotAndTheFlagsAndContinuingPutsThemBack)
 
 TEST_F(GameSceneTest, ThePlateOkSharesTheSavedWorkOverTheHiddenModel)
 {
-    AddPair();
-    StartToLibrary();
-    Open("pair");
-    ColourCube(1);
-    ColourCube(2);
-    ASSERT_TRUE(StepUntil([this] { return PlateShown(Window()); }, 30));
-    Window().OkButtonClick();
-    ASSERT_TRUE(StepUntil([] { return ShareWindowOpened(); }, 60));
+    FinishPairAndPressOk();
+    ASSERT_FALSE(HasFatalFailure());
 
     // The share window holds the finished work as it was just saved.
     ShareWindow& share = *OpenShareWindow();
@@ -166,14 +175,8 @@ TEST_F(GameSceneTest, ThePlateOkSharesTheSavedWorkOverTheHiddenModel)
 
 TEST_F(GameSceneTest, AFinishedModelReopensToThePlateAndItsShareLeadsBackToTheLibrary)
 {
-    AddPair();
-    StartToLibrary();
-    Open("pair");
-    ColourCube(1);
-    ColourCube(2);
-    ASSERT_TRUE(StepUntil([this] { return PlateShown(Window()); }, 30));
-    Window().OkButtonClick();
-    ASSERT_TRUE(StepUntil([] { return ShareWindowOpened(); }, 60));
+    FinishPairAndPressOk();
+    ASSERT_FALSE(HasFatalFailure());
     const std::string id = LatestSave("pair")->GetId();
     const auto savedAt = std::filesystem::last_write_time(SavedWorksList::GetPathToSave(id));
     OpenShareWindow()->ReturnToMenu();
