@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/core/ConsoleLog.h"
 #include "src/core/DebugController.h"
+#include "src/core/FPSDisplay.h"
 #include "src/core/LongTapReceiver.h"
 #include "src/core/PrefabLoader.h"
 #include "src/core/root/MainManager.h"
@@ -32,6 +33,8 @@
 #include "src/game2d/NewWorkbookTemplate.h"
 #include "src/game2d/PackageImages.h"
 #include "src/game2d/Scene2D.h"
+#include "src/game3d/NewWorkbook3DTemplate.h"
+#include "src/game3d/VoxConstants.h"
 #include "src/photo/FilterManager.h"
 #include "src/photo/FreeImageSaver.h"
 #include "src/photo/windows/CreationWindowTemplate.h"
@@ -107,7 +110,7 @@ void AddFiltersAndExport(GameObject& root, MainManager& main)
     main.m_freeImageSaver = saver;
 }
 
-// The share window opens in the library and in the 2D game, the filter window in the 2D game.
+// The share window opens in the library and in both games, the filter window in the 2D game.
 void RegisterExportWindows()
 {
     ShareWindowTemplate::Register();
@@ -218,7 +221,13 @@ void BuildWorkbookScene()
 
 void BuildGameScene()
 {
-    // The 3D game (GameScene, GameController, "3DVox") is placed here once it exists.
+    // The windows the 3D game opens over the model: the share window from the
+    // plate's OK and the share button, the tutorial on first use.
+    RegisterExportWindows();
+    RegisterSharedWindowTemplates();
+    NewWorkbook3DTemplate::Build();
+    // The frame-time label; it shows only in the 3D test mode.
+    GameObject::Create("FPSDisplay")->AddComponent<FPSDisplay>()->SetTestMode(VoxConstants::isTest);
 }
 }  // namespace
 

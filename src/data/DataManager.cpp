@@ -279,6 +279,16 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
     Reply(handler, loaded, std::move(texture));
 }
 
+void DataManager::ForgetCachedModel(const ImageInfo& imageInfo)
+{
+    const std::optional<std::string> fileName = CacheName(imageInfo, ModelSuffix);
+    if (!fileName) return;
+    const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
+    if (!Files::Exists(path)) return;
+    if (Files::Delete(path)) Log::Warning("data: the cached model \"" + path + "\" does not load; it is deleted");
+    else Log::Error("data: the cached model \"" + path + "\" does not load and could not be deleted");
+}
+
 void DataManager::GetImageAsset3D(ImageInfo imageInfo, ModelHandler handler)
 {
     StartRoutine(GetImageAsset3DCoroutine(std::move(imageInfo), std::move(handler)));

@@ -47,6 +47,9 @@ public:
     void GetImageAsset(ImageInfo imageInfo, TextureHandler handler);
     // Exactly one answer when a handler is given; without one the model is only fetched into the cache.
     void GetImageAsset3D(ImageInfo imageInfo, ModelHandler handler = {});
+    // Deletes the downloaded copy of a model that turned out not to load, so
+    // the next opening fetches it again.
+    void ForgetCachedModel(const ImageInfo& imageInfo);
     // A photo page's plain PNG in the downloads folder, one frame later.
     void GetPhotoAsset(std::string id, TextureHandler handler);
     // The picture under a saved work: the catalogue picture when it has a Url,

@@ -23,6 +23,7 @@
 #include "src/game2d/ColorsPage.h"
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NumberColoring.h"
+#include "src/game2d/PaletteSource.h"
 #include "src/game2d/SpecBoostersModel.h"
 #include "src/game2d/WorkbookModel.h"
 #include "src/services/AudioManager.h"
@@ -201,7 +202,13 @@ void ColorsPanel::Init(const std::vector<Color>& colors)
 void ColorsPanel::AttachToCounts()
 {
     if (SceneManager::ActiveSceneName() != WorkbookSceneName) {
-        // The 3D game's counts (GameController) are followed here once the 3D game exists.
+        PaletteSource* source = PaletteSource::Current();
+        if (!source) {
+            Log::Error("game2d: the palette finds no 3D colouring state; its counts and finished numbers stay as built");
+            return;
+        }
+        AttachToSource(*source);
+        source->UpdateColors();
         return;
     }
     NumberColoring* engine = Engine();
@@ -223,6 +230,22 @@ void ColorsPanel::AttachToCounts()
     });
 }
 
+void ColorsPanel::AttachToSource(PaletteSource& source)
+{
+    DetachFromCounts();
+    m_source = dynamic_cast<Component*>(&source);
+    const Handle<ColorsPanel> self(this);
+    m_completeToken = source.OnColorComplete.Subscribe([self](Color color, int number) {
+        if (ColorsPanel* panel = self.Get()) panel->OnNumberComplete(color, number);
+    });
+    m_countToken = source.OnCountLeft.Subscribe([self](Color color, int count, int number) {
+        if (ColorsPanel* panel = self.Get()) panel->OnNumberCount(color, count, number);
+    });
+    m_paintToken = source.OnPaintedPixel.Subscribe([self](Color color) {
+        if (ColorsPanel* panel = self.Get()) panel->OnPaintPixel(color);
+    });
+}
+
 void ColorsPanel::DetachFromCounts()
 {
     if (NumberColoring* engine = m_engine.Get()) {
@@ -230,7 +253,13 @@ void ColorsPanel::DetachFromCounts()
         engine->OnCountLeft.Unsubscribe(m_countToken);
         engine->OnPaintedPixel.Unsubscribe(m_paintToken);
     }
+    if (auto* source = dynamic_cast<PaletteSource*>(m_source.Get())) {
+        source->OnColorComplete.Unsubscribe(m_completeToken);
+        source->OnCountLeft.Unsubscribe(m_countToken);
+        source->OnPaintedPixel.Unsubscribe(m_paintToken);
+    }
     m_engine.Reset();
+    m_source.Reset();
 }
 
 void ColorsPanel::GeneratePoints()
@@ -254,13 +283,16 @@ void ColorsPanel::OnColorClickedHandler(ColorImage* swatch)
 {
     if (!swatch) return;
     if (GameObject* badge = restColorPanel.Get()) badge->SetActive(true);
-    // The 3D game makes the swatch's number its current one here once GameController exists.
+    PaletteSource* source = isWorking3D ? PaletteSource::Current() : nullptr;
+    if (source) source->SetCurrentIndexCollorPallete(swatch->GetColorIndex());
     if (WorkbookModel* models = WorkbookModel::Instance()) models->GetCurrentColorModel().UpdateColor(swatch->GetColor());
     if (ColorPointer* pointer = m_colorPointer.Get()) pointer->UpdateColor(swatch);
 
     const bool soundEnabled = !colorButtonFirstClicked;
     bool cellsLeft = false;
-    if (!isWorking3D)
+    if (source)
+        cellsLeft = source->CheckColorLeft(swatch->GetColorIndex(), soundEnabled);
+    else if (!isWorking3D)
         if (NumberColoring* engine = Engine()) cellsLeft = engine->CheckColorLeft(swatch->GetColor(), soundEnabled);
 
     if (GameObject* badge = restColorPanel.Get()) {
@@ -279,7 +311,19 @@ void ColorsPanel::OnColorCount(Color color, int count)
     const ColorPointer* pointer = m_colorPointer.Get();
     const ColorImage* selected = pointer ? pointer->GetColorImage() : nullptr;
     if (selected && !selected->HasExactly(color)) return;
+    ShowCount(count);
+}
 
+void ColorsPanel::OnNumberCount(Color /*color*/, int count, int number)
+{
+    const ColorPointer* pointer = m_colorPointer.Get();
+    const ColorImage* selected = pointer ? pointer->GetColorImage() : nullptr;
+    if (selected && selected->GetColorIndex() != number) return;
+    ShowCount(count);
+}
+
+void ColorsPanel::ShowCount(int count)
+{
     if (Text* label = restLabel.Get()) {
         const std::string text = std::to_string(count);
         if (label->GetText() != text) {
@@ -305,6 +349,14 @@ void ColorsPanel::OnColorCompleteHandler(Color color)
             if (page->DisableColor(color)) break;
     }
     OnColorCount(color, 0);
+}
+
+void ColorsPanel::OnNumberComplete(Color color, int number)
+{
+    for (ColorsPage* page : GetColorsPages())
+        for (ColorImage* swatch : page->GetColorImages())
+            if (swatch->GetColorIndex() == number && !swatch->IsDisabled()) swatch->Disable();
+    OnNumberCount(color, 0, number);
 }
 
 void ColorsPanel::OnIndexChangedHandler(int index)

@@ -17,6 +17,7 @@ class Image;
 class LayoutElement;
 class NumberColoring;
 class ObjectPool;
+class PaletteSource;
 class PositScrollRect;
 class RectTransform;
 class Text;
@@ -46,6 +47,9 @@ public:
     void OnColorCompleteHandler(Color color);
     void OnColorCount(Color color, int count);
     void OnPaintPixel(Color color);
+    // The 3D game's counts, per number: only the number's own swatch and badge answer.
+    void OnNumberComplete(Color color, int number);
+    void OnNumberCount(Color color, int count, int number);
     void GeneratePoints();
 
     // Swatches per row for a panel width and height (anchored position taken off).
@@ -88,7 +92,9 @@ protected:
 
 private:
     void AttachToCounts();
+    void AttachToSource(PaletteSource& source);
     void DetachFromCounts();
+    void ShowCount(int count);
     Routine DeactivateLaterCoroutine(Handle<GameObject> effect);
     NumberColoring* Engine() const;
 
@@ -116,6 +122,7 @@ private:
     float m_colorSize = 0.0f;
     // The engine whose counts the panel follows, and its subscriptions.
     Handle<NumberColoring> m_engine;
+    Handle<Component> m_source;   // the 3D game's PaletteSource
     int m_completeToken = 0;
     int m_countToken = 0;
     int m_paintToken = 0;

@@ -9,6 +9,7 @@
 #include "src/game2d/Loupe.h"
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NumberColoring.h"
+#include "src/game2d/TouchPoints.h"
 #include "src/game2d/WorkbookModel.h"
 #include "src/services/AnalyticsManager.h"
 #include "src/ui/kit/Touches.h"
@@ -162,14 +163,7 @@ void InputReceiver::OnDrag(PointerEventData& eventData)
         break;
     }
     case TapState::BrushMode: {
-        // One point per screen pixel along the longer axis, never the start
-        // point: the last event already painted it.
-        const Vector2 delta = eventData.delta;
-        const Vector2 start = eventData.position - delta;
-        const float steps = std::max({1.0f, std::fabs(delta.x), std::fabs(delta.y)});
-        const Vector2 step = delta / steps;
-        for (int i = 1; static_cast<float>(i) < steps; ++i) TapAt(start + step * static_cast<float>(i));
-        TapAt(eventData.position);
+        TouchPoints::ForEachStrokePoint(eventData.position, eventData.delta, [this](Vector2 point) { TapAt(point); });
         if (CameraManager* camera = Cameras()) camera->UpdateLoupe(eventData.position);
         break;
     }

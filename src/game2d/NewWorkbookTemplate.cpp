@@ -304,9 +304,9 @@ void BuildToolsPage(RectTransform& toolsPage)
 }
 }  // namespace
 
-namespace {
 // A rounded square button of the top bar with its icon.
-Button* BarButton(const std::string& name, Transform& bar, float rightInset, std::shared_ptr<Sprite> icon)
+Button* NewWorkbookTemplate::BarButton(const std::string& name, Transform& bar, float rightInset,
+                                       std::shared_ptr<Sprite> icon)
 {
     const bool left = rightInset < 0.0f;
     const Vector2 side{left ? 0.0f : 1.0f, 0.5f};
@@ -321,7 +321,7 @@ Button* BarButton(const std::string& name, Transform& bar, float rightInset, std
     return button;
 }
 
-RectTransform* BuildTopBar(RectTransform& content, NewWorkbook& window)
+RectTransform* NewWorkbookTemplate::BuildTopBarFrame(RectTransform& content)
 {
     RectTransform* bar = UiBuild::Placed("TopBar", content, {.anchor = {0.0f, 1.0f}, .pivot = {0.5f, 1.0f},
                                                              .size = {0.0f, NewWorkbookTemplate::TopBarUnits}});
@@ -332,17 +332,25 @@ RectTransform* BuildTopBar(RectTransform& content, NewWorkbook& window)
     shadow->SetPivot({0.5f, 1.0f});
     shadow->SetSizeDelta({0.0f, ShadowUnits});
     UiBuild::AddImage(*shadow, WorkbookArt::ShadowBelow(), ShadowTint);
+    return bar;
+}
 
+namespace {
+using BarButtons = NewWorkbookTemplate;
+
+RectTransform* BuildTopBar(RectTransform& content, NewWorkbook& window)
+{
+    RectTransform* bar = NewWorkbookTemplate::BuildTopBarFrame(content);
     const Handle<NewWorkbook> owner(&window);
-    BarButton("BackButton", *bar, -1.0f, WorkbookArt::BackIcon())->onClick.Subscribe([owner] {
+    BarButtons::BarButton("BackButton", *bar, -1.0f, WorkbookArt::BackIcon())->onClick.Subscribe([owner] {
         if (NewWorkbook* live = owner.Get()) live->BackButtonClick();
     });
-    BarButton("ReplayButton", *bar, BarInsetUnits, WorkbookArt::ReplayIcon())->onClick.Subscribe([] {
+    BarButtons::BarButton("ReplayButton", *bar, BarInsetUnits, WorkbookArt::ReplayIcon())->onClick.Subscribe([] {
         if (NewWorkbookManager* session = NewWorkbookManager::Instance()) session->PlayVideo();
     });
 
     // The brush switcher: its icons slide inside a frame that clips them.
-    Button* switcherButton = BarButton("BrushSwitcher", *bar, BarInsetUnits + BarButtonUnits + BarGapUnits, nullptr);
+    Button* switcherButton = BarButtons::BarButton("BrushSwitcher", *bar, BarInsetUnits + BarButtonUnits + BarGapUnits, nullptr);
     GameObject& switcherObject = switcherButton->GetGameObject();
     switcherObject.AddComponent<RectMask2D>();
     BrushTypeSwitcher* switcher = switcherObject.AddComponent<BrushTypeSwitcher>();
@@ -360,13 +368,10 @@ RectTransform* BuildTopBar(RectTransform& content, NewWorkbook& window)
     return bar;
 }
 
-struct PaletteBuild {
-    RectTransform* bottomBar = nullptr;
-    ColorsPanel* panel = nullptr;
-    Animator* hint = nullptr;
-};
+}  // namespace
 
-PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canvasHeight)
+NewWorkbookTemplate::PaletteBuild NewWorkbookTemplate::BuildPalette(RectTransform& content, float canvasWidth,
+                                                                    float canvasHeight)
 {
     PaletteBuild made;
     const float designHeight = NewWorkbookTemplate::PaletteDesignShare * canvasHeight;
@@ -467,12 +472,7 @@ PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canva
     return made;
 }
 
-struct PlateBuild {
-    GameObject* plane = nullptr;
-    std::vector<Graphic*> elements;
-};
-
-PlateBuild BuildCompletionPlate(RectTransform& window)
+NewWorkbookTemplate::PlateBuild NewWorkbookTemplate::BuildCompletionPlate(RectTransform& window)
 {
     PlateBuild made;
     RectTransform* plane = UiBuild::Stretched("CompletedPlane", window);
@@ -515,7 +515,8 @@ PlateBuild BuildCompletionPlate(RectTransform& window)
     made.elements.push_back(
         TranslatedLabel::Add(*UiBuild::Stretched("Text", *ok), "ok",
                              {.fontSize = Theme::HeadingSize, .color = Theme::OnAccent, .fontStyle = FontStyle::Bold}));
-    ok->GetGameObject().AddComponent<Button>()->SetTargetGraphic(okFace);
+    made.ok = ok->GetGameObject().AddComponent<Button>();
+    made.ok->SetTargetGraphic(okFace);
 
     RectTransform* close = UiBuild::Placed("CloseButton", *card,
                                            {.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .position = {-28.0f, -28.0f},
@@ -523,18 +524,35 @@ PlateBuild BuildCompletionPlate(RectTransform& window)
     Image* closeFace = UiBuild::AddCircle(*close, Theme::QuietFill, {.raycast = true});
     made.elements.push_back(closeFace);
     made.elements.push_back(Icon("Icon", *close, WorkbookArt::CloseIcon(), Theme::SoftInk, 64.0f));
-    close->GetGameObject().AddComponent<Button>()->SetTargetGraphic(closeFace);
+    made.close = close->GetGameObject().AddComponent<Button>();
+    made.close->SetTargetGraphic(closeFace);
 
     made.plane->SetActive(false);
     return made;
 }
-}  // namespace
 
 void NewWorkbookTemplate::RegisterTemplates()
 {
     Templates::Register(ColorsPageTemplate, BuildPage);
     Templates::Register(ColorImageTemplate, BuildSwatch);
     Templates::Register(PagePointTemplate, BuildPoint);
+}
+
+ColouringWindow::Parts NewWorkbookTemplate::PartsOf(RectTransform& content, RectTransform& topBar,
+                                                    const PaletteBuild& palette, GameObject& blockPlane,
+                                                    const PlateBuild& plate, RectTransform* workspace)
+{
+    ColouringWindow::Parts parts;
+    parts.content = &content;
+    parts.topPanels = {&topBar};
+    parts.bottomPanels = {palette.bottomBar};
+    parts.colorPanelAnimator = palette.hint;
+    parts.colorsPanel = palette.panel;
+    parts.blockPlane = &blockPlane;
+    parts.completedPlane = plate.plane;
+    parts.completePlateElements = plate.elements;
+    parts.workspace = workspace;
+    return parts;
 }
 
 NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene2D& scene)
@@ -590,26 +608,14 @@ NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene
     // Over the plate, so a daily picture's stars show on it.
     DailyGameTemplate::Build(*windowRect, NewWorkbookTemplate::TopBarUnits + 30.0f);
     const Handle<NewWorkbook> owner(window);
-    if (Transform* ok = plate.plane->GetTransform().Find("Card/OkButton"))
-        ok->GetGameObject().GetComponent<Button>()->onClick.Subscribe([owner] {
-            if (NewWorkbook* live = owner.Get()) live->OkButtonClick();
-        });
-    if (Transform* close = plate.plane->GetTransform().Find("Card/CloseButton"))
-        close->GetGameObject().GetComponent<Button>()->onClick.Subscribe([owner] {
-            if (NewWorkbook* live = owner.Get()) live->CloseCompletedPlateButtonClick();
-        });
+    plate.ok->onClick.Subscribe([owner] {
+        if (NewWorkbook* live = owner.Get()) live->OkButtonClick();
+    });
+    plate.close->onClick.Subscribe([owner] {
+        if (NewWorkbook* live = owner.Get()) live->CloseCompletedPlateButtonClick();
+    });
 
-    NewWorkbook::Parts parts;
-    parts.content = content;
-    parts.topPanels = {topBar};
-    parts.bottomPanels = {palette.bottomBar};
-    parts.colorPanelAnimator = palette.hint;
-    parts.colorsPanel = palette.panel;
-    parts.blockPlane = &block->GetGameObject();
-    parts.completedPlane = plate.plane;
-    parts.completePlateElements = plate.elements;
-    parts.workspace = scene.workspace;
-    window->SetParts(parts);
+    window->SetParts(PartsOf(*content, *topBar, palette, block->GetGameObject(), plate, scene.workspace));
 
     windowRect->GetGameObject().SetActive(false);
     return window;

@@ -1,6 +1,19 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "src/game2d/ColouringWindow.h"
+
+class Animator;
+class Button;
+class ColorsPanel;
+class GameObject;
+class Graphic;
 class NewWorkbook;
+class RectTransform;
+class Sprite;
+class Transform;
 class NewWorkbookManager;
 struct Scene2D;
 
@@ -30,4 +43,29 @@ public:
     // scene's window manager on its canvas, and wires the session to the
     // scene's engine, camera, replay and window. The window is left hidden.
     static NewWorkbook* Build(NewWorkbookManager& session, const Scene2D& scene);
+
+    // The pieces the 3D game window is made of as well.
+    // The top bar across the content's top, with its shadow below, and no buttons.
+    static RectTransform* BuildTopBarFrame(RectTransform& content);
+    // A square button of the top bar: at the left edge when rightInset < 0,
+    // else rightInset units from the right edge.
+    static Button* BarButton(const std::string& name, Transform& bar, float rightInset, std::shared_ptr<Sprite> icon);
+    struct PaletteBuild {
+        RectTransform* bottomBar = nullptr;
+        ColorsPanel* panel = nullptr;
+        Animator* hint = nullptr;
+    };
+    // The bottom bar holding the palette, its pages, tools page, dots and badge.
+    static PaletteBuild BuildPalette(RectTransform& content, float canvasWidth, float canvasHeight);
+    struct PlateBuild {
+        GameObject* plane = nullptr;
+        std::vector<Graphic*> elements;
+        Button* ok = nullptr;
+        Button* close = nullptr;
+    };
+    // The completion plate over the whole window, hidden; its buttons are left unbound.
+    static PlateBuild BuildCompletionPlate(RectTransform& window);
+    // The window's wiring from the pieces above: one top bar, the palette's bar below.
+    static ColouringWindow::Parts PartsOf(RectTransform& content, RectTransform& topBar, const PaletteBuild& palette,
+                                          GameObject& blockPlane, const PlateBuild& plate, RectTransform* workspace);
 };

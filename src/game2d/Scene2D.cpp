@@ -61,14 +61,14 @@ MeshRenderer* MakeQuad(const char* name, GameObject& parent, float z, const char
     return renderer;
 }
 
-// The canvas height the scaler will give this screen, for the fixed-height workspace.
-float CanvasHeightFor(const CanvasScaler& scaler)
+}  // namespace
+
+float Scene2DLayout::CanvasHeightFor(const CanvasScaler& scaler)
 {
     const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     const float scale = scaler.ComputeScaleFactor(screen);
     return scale > 0.0f ? screen.y / scale : scaler.GetReferenceResolution().y;
 }
-}  // namespace
 
 Scene2D Build2DScene()
 {
@@ -94,7 +94,7 @@ Scene2D Build2DScene()
     scene.workspace->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     scene.workspace->SetPivot({0.5f, 1.0f});
     scene.workspace->SetAnchoredPosition({0.0f, -TopBarUnits});
-    scene.workspace->SetSizeDelta({0.0f, std::max(1.0f, CanvasHeightFor(*scaler) - TopBarUnits - BottomPanelUnits)});
+    scene.workspace->SetSizeDelta({0.0f, std::max(1.0f, Scene2DLayout::CanvasHeightFor(*scaler) - TopBarUnits - BottomPanelUnits)});
 
     // Cameras: the background under everything, the picture camera over the
     // workspace, and the loupe camera drawing into the loupe's image.

@@ -3,6 +3,7 @@
 class Camera;
 class CameraManager;
 class Canvas;
+class CanvasScaler;
 class ColoringVideo;
 class GameObject;
 class Loupe;
@@ -38,4 +39,6 @@ inline constexpr float BottomPanelUnits = 470.0f;
 inline constexpr float LoupeUnits = 300.0f;
 // The replay's layers and camera keep to this layer, which the picture camera does not draw.
 inline constexpr const char* VideoLayer = "Video";
+// The canvas height the scaler will give this screen, for a fixed-height workspace.
+float CanvasHeightFor(const CanvasScaler& scaler);
 }  // namespace Scene2DLayout

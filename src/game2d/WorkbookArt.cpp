@@ -194,6 +194,22 @@ std::shared_ptr<Sprite> MakeCloseIcon()
     return painter.ToSprite("close icon");
 }
 
+// A tray open at the top with an arrow rising out of it.
+std::shared_ptr<Sprite> MakeShareIcon()
+{
+    SpritePainter painter(IconTexels);
+    painter.Paint([](Vector2 p) {
+        const float tray = std::min({Sdf::Segment(p, {0.24f, 0.22f}, {0.76f, 0.22f}, 0.05f),
+                                     Sdf::Segment(p, {0.24f, 0.22f}, {0.24f, 0.50f}, 0.05f),
+                                     Sdf::Segment(p, {0.76f, 0.22f}, {0.76f, 0.50f}, 0.05f)});
+        const float arrow = std::min({Sdf::Segment(p, {0.50f, 0.36f}, {0.50f, 0.80f}, 0.05f),
+                                      Sdf::Segment(p, {0.50f, 0.80f}, {0.34f, 0.64f}, 0.05f),
+                                      Sdf::Segment(p, {0.50f, 0.80f}, {0.66f, 0.64f}, 0.05f)});
+        return std::min(tray, arrow);
+    }, White);
+    return painter.ToSprite("share icon");
+}
+
 std::shared_ptr<Sprite> MakeDoneBadge()
 {
     SpritePainter painter(IconTexels * 2);
@@ -216,4 +232,5 @@ std::shared_ptr<Sprite> WorkbookArt::BulbOnIcon() { return Once<MakeBulbOnIcon>(
 std::shared_ptr<Sprite> WorkbookArt::BulbOffIcon() { return Once<MakeBulbOffIcon>(); }
 std::shared_ptr<Sprite> WorkbookArt::CheckIcon() { return Once<MakeCheckIcon>(); }
 std::shared_ptr<Sprite> WorkbookArt::CloseIcon() { return Once<MakeCloseIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::ShareIcon() { return Once<MakeShareIcon>(); }
 std::shared_ptr<Sprite> WorkbookArt::DoneBadge() { return Once<MakeDoneBadge>(); }

@@ -25,6 +25,7 @@ public:
     static std::shared_ptr<Sprite> BulbOffIcon();
     static std::shared_ptr<Sprite> CheckIcon();
     static std::shared_ptr<Sprite> CloseIcon();
+    static std::shared_ptr<Sprite> ShareIcon();
     // A round badge with a tick, for the completion plate.
     static std::shared_ptr<Sprite> DoneBadge();      // two colours
 };

@@ -22,7 +22,6 @@
 #include <string_view>
 
 namespace {
-constexpr const char* WorkbookChild = "workbook";
 constexpr const char* DailyArtTemplate = "daily_art";
 constexpr const char* ShareTemplate = "share_window";
 constexpr const char* SettingsTemplate = "settings_window";
@@ -31,8 +30,8 @@ constexpr const char* HelpTemplate = "help_window";
 void WarnNotBuilt(const char* windowClass, const std::string& source)
 {
     // Windows the game has now open as themselves.
-    for (const char* built : {"NewWorkbook", "MainMenu", "SettingsWindow", "DailyArtWindow", "ShareWindow", "FilterWindow",
-                              "TutorialWindow", "HelpWindow", "LeaderboardWindow", "CreationWindow"})
+    for (const char* built : {"NewWorkbook", "NewWorkbook3D", "MainMenu", "SettingsWindow", "DailyArtWindow", "ShareWindow",
+                              "FilterWindow", "TutorialWindow", "HelpWindow", "LeaderboardWindow", "CreationWindow"})
         if (std::string_view(windowClass) == built) return;
     Log::Warning(std::string("ui: ") + windowClass + " is not part of the game yet; \"" + source +
                  "\" opens as a plain window and its caller gets none");
@@ -157,12 +156,6 @@ BaseWindow* WindowManager::OpenFromTemplate(const std::string& templateName, Han
 }
 
 void WindowManager::SetCanvas(Canvas* canvas) { m_canvas = canvas; }
-
-NewWorkbook3D* WindowManager::OpenWorkbook3D()
-{
-    OpenResident(WorkbookChild, m_workbook3D, "NewWorkbook3D");
-    return nullptr;
-}
 
 DailyArtWindow* WindowManager::OpenDailyArtWindow()
 {

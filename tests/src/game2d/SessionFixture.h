@@ -36,7 +36,7 @@
 #include "src/game2d/NewWorkbookManager.h"
 #include "src/game2d/NumberColoring.h"
 #include "src/services/BackgroundMusic.h"
-#include "tests/src/core/CoreFixture.h"
+#include "tests/src/core/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,30 +46,12 @@
 // and the build's shaders and images linked in. Tests open pictures through
 // MainManager as the library does and tap the screen where cells and
 // swatches are.
-class SessionFixture : public CoreFixture {
+class SessionFixture : public PlayFixture {
 protected:
-    static constexpr double FrameSeconds = 1.0 / 30.0;
-
     void SetUp() override
     {
-        CoreFixture::SetUp();
-        Audio::UseSilent();
-        NavigationService::Reset();
-        BackgroundMusic::ResetStatics();
-        Reachability::SetOverride(false);
-        Folders::SetPackagePath(m_package.Path().string());
-        namespace fs = std::filesystem;
-        const fs::path built = MONDRAKE_PACKAGE_BUILD_DIR;
-        for (const char* folder : {"shaders", "textures", "localisation", "sounds"})
-            if (fs::exists(built / folder)) fs::create_directory_symlink(built / folder, m_package / folder);
-        fs::create_directories(m_package / "pictures");
-    }
-
-    void TearDown() override
-    {
-        NavigationService::Reset();
-        Reachability::SetOverride(std::nullopt);
-        CoreFixture::TearDown();
+        PlayFixture::SetUp();
+        std::filesystem::create_directories(m_package / "pictures");
     }
 
     static Color32 Texel(char letter)
@@ -114,13 +96,6 @@ protected:
                    ".png</Url>\n      <Is3D>false</Is3D>\n      <Source>gallery_2D</Source>\n    </ImageInfo>\n";
         xml += "  </Images>\n</ImagesInfo>\n";
         WriteTextFile(m_package / "images.xml", xml);
-    }
-
-    void Step(int frames = 1) { Platform().StepFrames(frames, FrameSeconds); }
-    template <typename Condition>
-    bool StepUntil(Condition condition, int maxFrames = 120)
-    {
-        return Platform().StepUntil(condition, maxFrames, FrameSeconds);
     }
 
     void StartToLibrary()
@@ -178,20 +153,6 @@ protected:
         const float wy = ((static_cast<float>(y) + 0.5f) / h * 2.0f - 1.0f) * scale.y;
         const Vector3 screen = Session().GetCameraManager()->GetCamera()->WorldToScreenPoint({wx, wy, 0.0f});
         return {screen.x, screen.y};
-    }
-
-    static Vector2 Centre(const RectTransform& rect)
-    {
-        const auto corners = rect.GetWorldCorners();
-        return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-    }
-
-    void Tap(Vector2 point)
-    {
-        Platform().Touch(0, TouchPhase::Began, point);
-        Step();
-        Platform().Touch(0, TouchPhase::Ended, point);
-        Step();
     }
 
     void TapCell(int x, int y) { Tap(CellPoint(x, y)); }
@@ -263,6 +224,5 @@ protected:
 
     bool InLibrary() { return SceneManager::ActiveSceneName() == Scenes::Library; }
 
-    TempDir m_package;
     std::vector<std::string> m_pictures;
 };
