@@ -34,6 +34,7 @@
 #include "src/game2d/PackageImages.h"
 #include "src/game2d/Scene2D.h"
 #include "src/game3d/NewWorkbook3DTemplate.h"
+#include "src/game3d/Tutorial3DModel.h"
 #include "src/game3d/VoxConstants.h"
 #include "src/photo/FilterManager.h"
 #include "src/photo/FreeImageSaver.h"
@@ -118,10 +119,12 @@ void RegisterExportWindows()
 }
 
 // The windows any scene may open by name: the tutorial (first picture,
-// settings), the help, the daily window and the leaderboard.
+// settings) with the voxel model on its last page, the help, the daily window
+// and the leaderboard.
 void RegisterSharedWindowTemplates()
 {
     TutorialWindowTemplate::Register();
+    TutorialWindowTemplate::BuildModel = Tutorial3DModel::Build;
     HelpWindowTemplate::Register();
     DailyArtTemplate::Register();
     LeaderboardWindowTemplate::Register();

@@ -3,6 +3,7 @@
 #include "engine/core/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -166,8 +167,13 @@ void BuildZoomDemo(RectTransform& content)
     Animate(grey->GetGameObject(), std::move(fade));
 }
 
-void BuildModelDemo(RectTransform& content)
+void BuildModelDemo(RectTransform& content, Transform& window)
 {
+    if (TutorialWindowTemplate::BuildModel) {
+        RectTransform* demo = UiBuild::Placed("Demo", content, {.position = {0.0f, DemoRaiseUnits}, .size = {DemoUnits, DemoUnits}});
+        TutorialWindowTemplate::BuildModel(*demo, window);
+        return;
+    }
     RectTransform* icon = UiBuild::Placed("Demo", content, {.position = {0.0f, DemoRaiseUnits}, .size = {420.0f, 420.0f}});
     UiBuild::AddIcon(*icon, MenuIcons::IconSprite(MenuIcons::Icon::Library, Theme::Accent));
 }
@@ -199,10 +205,13 @@ void TutorialWindowTemplate::Build(GameObject& root)
     RectTransform* pages = scroll->GetContent();
 
     std::vector<TutorialPage*> built;
-    void (*demos[PageCount])(RectTransform&) = {BuildPaletteDemo, BuildTapDemo, BuildBrushDemo, BuildZoomDemo, BuildModelDemo};
+    void (*demos[PageCount - 1])(RectTransform&) = {BuildPaletteDemo, BuildTapDemo, BuildBrushDemo, BuildZoomDemo};
     for (int i = 0; i < PageCount; ++i) {
         const Page page = BuildPage(*pages, i);
-        demos[i](*page.content);
+        if (i < PageCount - 1)
+            demos[i](*page.content);
+        else
+            BuildModelDemo(*page.content, root.GetTransform());
         built.push_back(page.page);
     }
 

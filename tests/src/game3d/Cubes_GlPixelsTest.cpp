@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Folders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Layers.h"
 #include "engine/render/Renderer.h"
 #include "src/game3d/Loader3D.h"
 #include "src/game3d/VoxCubeItem.h"
@@ -24,8 +26,12 @@ protected:
         if (IsSkipped()) return;
         // The number pictures the build draws.
         Folders::SetPackagePath(MONDRAKE_PACKAGE_BUILD_DIR);
-        OrthoCamera(1.5f, Color::black);
-        GameObject::Create("3DVox")->AddComponent<VoxCubes>();
+        Camera* camera = OrthoCamera(1.5f, Color::black);
+        // The snapshot's copy of the cubes on a layer of its own, as the game keeps it: seen by the same
+        // camera it would fight the faces under test for the same depth.
+        const int saveLayer = LayerMask::AddLayer("TestSaveCubes");
+        camera->SetCullingMask(LayerMask::Everything & ~(1 << saveLayer));
+        GameObject::Create("3DVox")->AddComponent<VoxCubes>()->SetSaveLayer(saveLayer);
         Loader3D::CurrentIndex = 1;
         Loader3D loader;
         loader.Init([](const std::vector<Color>&) {}, [this](const std::vector<VoxCubeItem*>& built) { cubes = built; });
