@@ -8,6 +8,7 @@
 // makes them (inner voxels hidden, their faces closed), uncoloured with
 // black numbers, seen from the game's camera angle at the game's camera size
 // for the model (numbers faded out) and zoomed in to size 8 (numbers shown).
+#include "bench/support/GameBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Files.h"
@@ -44,13 +45,8 @@ constexpr int RaysPerBatch = 1000;
 
 std::unique_ptr<SdlPlatform> MakePlatform(benchmark::State& state)
 {
-    SdlPlatformOptions options;
-    options.widthPixels = ScreenWidth;
-    options.heightPixels = ScreenHeight;
-    options.headless = true;
-    options.paced = false;   // each frame as fast as it draws: that is what is timed
-    auto platform = std::make_unique<SdlPlatform>(options);
-    if (!platform->IsReady()) state.SkipWithError("no GLES 3 context");
+    auto platform = GameBench::OffscreenPlatform(ScreenWidth, ScreenHeight);
+    if (!platform) state.SkipWithError("no GLES 3 context");
     return platform;
 }
 

@@ -3,6 +3,7 @@
 // of textured quads in layers as the 2D picture draws. Each loaded frame is
 // reported as a ratio to an empty frame that the same benchmark draws first
 // with its own camera ("x_empty", beside "empty_frame_ms").
+#include "bench/support/GameBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -33,13 +34,8 @@ constexpr int EmptyFrames = 60;
 
 std::unique_ptr<SdlPlatform> MakePlatform(benchmark::State& state)
 {
-    SdlPlatformOptions options;
-    options.widthPixels = ScreenWidth;
-    options.heightPixels = ScreenHeight;
-    options.headless = true;
-    options.paced = false;   // each frame as fast as it draws: that is what is timed
-    auto platform = std::make_unique<SdlPlatform>(options);
-    if (!platform->IsReady()) state.SkipWithError("no GLES 3 context");
+    auto platform = GameBench::OffscreenPlatform(ScreenWidth, ScreenHeight);
+    if (!platform) state.SkipWithError("no GLES 3 context");
     return platform;
 }
 

@@ -143,6 +143,18 @@ void GameBench::WritePackage(const std::filesystem::path& folder, const std::vec
     WriteTextFile(folder / "images.xml", xml + "  </Images>\n</ImagesInfo>\n");
 }
 
+std::unique_ptr<SdlPlatform> GameBench::OffscreenPlatform(int widthPixels, int heightPixels)
+{
+    SdlPlatformOptions options;
+    if (widthPixels > 0) options.widthPixels = widthPixels;
+    if (heightPixels > 0) options.heightPixels = heightPixels;
+    options.headless = true;
+    options.paced = false;
+    auto platform = std::make_unique<SdlPlatform>(options);
+    if (!platform->IsReady()) return nullptr;
+    return platform;
+}
+
 std::unique_ptr<SdlPlatform> GameBench::UseGameFolders(const std::filesystem::path& data, const std::filesystem::path& package)
 {
     Folders::SetPersistentDataPath(data.string());
@@ -150,12 +162,7 @@ std::unique_ptr<SdlPlatform> GameBench::UseGameFolders(const std::filesystem::pa
     Folders::SetPackagePath(package.string());
     Reachability::SetOverride(false);
     Audio::UseSilent();
-    SdlPlatformOptions options;
-    options.headless = true;
-    options.paced = false;
-    auto platform = std::make_unique<SdlPlatform>(options);
-    if (!platform->IsReady()) return nullptr;
-    return platform;
+    return OffscreenPlatform();
 }
 
 void GameBench::ReleaseGameFolders()

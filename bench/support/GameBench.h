@@ -11,9 +11,13 @@ class SdlPlatform;
 // has drawn them, the whole process's resident memory, the empty frame every
 // figure of a frame is divided by, and the one line each ratio is printed on.
 namespace GameBench {
+// The offscreen platform unpaced (each frame as fast as it draws: that is what
+// is timed), of the given size or the platform's own; null when no GLES 3
+// context can be made here.
+std::unique_ptr<SdlPlatform> OffscreenPlatform(int widthPixels = 0, int heightPixels = 0);
+
 // The game's folders in data and package, the network seen as down, silent
-// audio, and the offscreen platform unpaced (each frame as fast as it draws:
-// that is what is timed); null when no GLES 3 context can be made here.
+// audio, and the offscreen platform of OffscreenPlatform.
 // ReleaseGameFolders waits for the saves and puts the folders and the network back.
 std::unique_ptr<SdlPlatform> UseGameFolders(const std::filesystem::path& data, const std::filesystem::path& package);
 void ReleaseGameFolders();

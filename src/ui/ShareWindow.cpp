@@ -31,7 +31,6 @@
 namespace {
 constexpr const char* LibraryScene = "LibraryScene";
 constexpr const char* WorkbookScene = "2DScene";
-constexpr const char* HideMainTex = "_HideMainTex";
 constexpr float UnavailableAlpha = 0.5f;
 constexpr Rect WholePicture{0.0f, 0.0f, 1.0f, 1.0f};
 
@@ -66,10 +65,9 @@ void ShareWindow::SetParts(const Parts& parts)
 
 void ShareWindow::Awake()
 {
-    m_imageMaterial = WorkDrawing::NewGreyMaterial();
-    m_filterMaterial = WorkDrawing::NewTilingMaterial();
-    if (RawImage* image = m_image.Get()) image->SetMaterial(m_imageMaterial);
-    if (RawImage* filter = m_filterImage.Get()) filter->SetMaterial(m_filterMaterial);
+    WorkDrawing::WindowMaterials materials = WorkDrawing::GiveWindowMaterials(m_image.Get(), m_filterImage.Get());
+    m_imageMaterial = std::move(materials.picture);
+    m_filterMaterial = std::move(materials.filter);
     const Handle<ShareWindow> self(this);
     m_openToken = OnOpen.Subscribe([self] {
         if (ShareWindow* window = self.Get()) window->m_completed = true;
@@ -113,16 +111,8 @@ void ShareWindow::InitFromLibrary(const std::string& saveId)
 
 void ShareWindow::ReinitImage(bool withRect)
 {
-    m_progress = WorkDrawing::ProgressTexture(*m_savedWorkData);
     m_picture.reset();
-    m_imageMaterial->SetTexture(WorkDrawing::ProgressTextureName, m_progress);
-    // The window is reused: what the work shown before set goes first.
-    m_imageMaterial->SetFloat(HideMainTex, 0.0f);
-    if (RawImage* image = m_image.Get()) {
-        image->SetTexture(nullptr);
-        image->SetEnabled(true);
-    }
-    if (RawImage* filter = m_filterImage.Get()) filter->SetEnabled(false);
+    m_progress = WorkDrawing::BeginShowing(*m_savedWorkData, *m_imageMaterial, m_image.Get(), m_filterImage.Get());
 
     const ImageInfo& picture = *m_savedWorkData->GetImageInfo();
     const std::uint64_t request = ++m_request;
@@ -146,17 +136,13 @@ void ShareWindow::OnPictureArrived(bool success, std::shared_ptr<Texture2D> text
         Log::Warning("ui: the picture of work " + work.GetId() + " could not be fetched; the share preview shows its "
                      "coloured cells alone");
         texture.reset();
-        m_imageMaterial->SetFloat(HideMainTex, 1.0f);
+        m_imageMaterial->SetFloat(WorkDrawing::HideMainTex, 1.0f);
     } else if (work.IsCompleted()) {
-        m_imageMaterial->SetFloat(HideMainTex, 1.0f);
+        m_imageMaterial->SetFloat(WorkDrawing::HideMainTex, 1.0f);
     }
     m_picture = texture;
     const Texture2D& shape = m_picture ? *m_picture : *m_progress;
-    const Vector3 fit = WorkDrawing::FitScale(shape.width(), shape.height());
-    if (image) {
-        image->SetTexture(m_picture);
-        image->GetTransform().SetLocalScale(fit);
-    }
+    const Vector3 fit = WorkDrawing::ShowPicture(image, m_picture, *m_progress);
     const FilterManager* filters = AppRoot::Filters();
     std::shared_ptr<Texture2D> filter = filters ? filters->GetFilter(work.GetFilterId()) : nullptr;
     if (filter && filterImage) {

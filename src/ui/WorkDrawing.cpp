@@ -1,5 +1,6 @@
 #include "src/ui/WorkDrawing.h"
 
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -20,6 +21,41 @@ std::shared_ptr<Material> WorkDrawing::NewTilingMaterial()
     auto material = std::make_shared<Material>(Shader::Find(TilingShader));
     material->name = "work filter";
     return material;
+}
+
+WorkDrawing::WindowMaterials WorkDrawing::GiveWindowMaterials(RawImage* picture, RawImage* filter)
+{
+    WindowMaterials materials{.picture = NewGreyMaterial(), .filter = NewTilingMaterial()};
+    if (picture) picture->SetMaterial(materials.picture);
+    if (filter) filter->SetMaterial(materials.filter);
+    return materials;
+}
+
+std::shared_ptr<Texture2D> WorkDrawing::BeginShowing(const ISavedWorkData& work, Material& pictureMaterial,
+                                                     RawImage* picture, RawImage* filter)
+{
+    std::shared_ptr<Texture2D> progress = ProgressTexture(work);
+    pictureMaterial.SetTexture(ProgressTextureName, progress);
+    // A view is reused: what the work shown before set goes first.
+    pictureMaterial.SetFloat(HideMainTex, 0.0f);
+    if (picture) {
+        picture->SetTexture(nullptr);
+        picture->SetEnabled(true);
+    }
+    if (filter) filter->SetEnabled(false);
+    return progress;
+}
+
+Vector3 WorkDrawing::ShowPicture(RawImage* picture, std::shared_ptr<Texture2D> texture, const Texture2D& progress)
+{
+    const Texture2D& shape = texture ? *texture : progress;
+    // Kept at its proportions inside the square, so the cells stay square.
+    const Vector3 fit = FitScale(shape.width(), shape.height());
+    if (picture) {
+        picture->SetTexture(std::move(texture));
+        picture->GetTransform().SetLocalScale(fit);
+    }
+    return fit;
 }
 
 std::shared_ptr<Texture2D> WorkDrawing::ProgressTexture(const ISavedWorkData& work)

@@ -19,9 +19,27 @@ public:
     static constexpr const char* ProgressTextureName = "_ResTex";
     static constexpr const char* RepeatX = "RepeatX";
     static constexpr const char* RepeatY = "RepeatY";
+    static constexpr const char* HideMainTex = "_HideMainTex";   // 1: the coloured cells alone
 
     static std::shared_ptr<Material> NewGreyMaterial();
     static std::shared_ptr<Material> NewTilingMaterial();
+
+    // A window's big view of a work: the picture image on a grey material of
+    // its own, the filter overlay over it on a tiling one.
+    struct WindowMaterials {
+        std::shared_ptr<Material> picture, filter;
+    };
+    static WindowMaterials GiveWindowMaterials(RawImage* picture, RawImage* filter);
+
+    // The first step of showing a work in such a view, before its picture
+    // has been fetched: the progress picture on the material (all cells
+    // shown with the picture), no picture texture yet, the overlay hidden.
+    // Answers the progress texture.
+    static std::shared_ptr<Texture2D> BeginShowing(const ISavedWorkData& work, Material& pictureMaterial,
+                                                   RawImage* picture, RawImage* filter);
+    // The fetched picture (or none: then the progress gives the shape) in the
+    // view, kept at its proportions inside the square. Answers that scale.
+    static Vector3 ShowPicture(RawImage* picture, std::shared_ptr<Texture2D> texture, const Texture2D& progress);
 
     // The work's preview PNG decoded into a new texture: bilinear for a 3D
     // work (a rendered snapshot), point for cells. A preview that does not

@@ -28,7 +28,6 @@
 
 namespace {
 constexpr const char* FilterTemplate = "filter_window";
-constexpr const char* HideMainTex = "_HideMainTex";
 constexpr float ScrollStep = 1.1f;
 constexpr Rect WholePicture{0.0f, 0.0f, 1.0f, 1.0f};
 
@@ -67,10 +66,9 @@ void FilterWindow::SetParts(const Parts& parts)
 
 void FilterWindow::Awake()
 {
-    m_imageMaterial = WorkDrawing::NewGreyMaterial();
-    m_filterMaterial = WorkDrawing::NewTilingMaterial();
-    if (RawImage* image = m_image.Get()) image->SetMaterial(m_imageMaterial);
-    if (RawImage* filter = m_filterImage.Get()) filter->SetMaterial(m_filterMaterial);
+    WorkDrawing::WindowMaterials materials = WorkDrawing::GiveWindowMaterials(m_image.Get(), m_filterImage.Get());
+    m_imageMaterial = std::move(materials.picture);
+    m_filterMaterial = std::move(materials.filter);
     const Handle<FilterWindow> self(this);
     if (PositScrollRect* strip = m_positScrollRect.Get()) {
         auto select = [self](int index) {
@@ -150,16 +148,9 @@ void FilterWindow::Init(std::shared_ptr<ISavedWorkData> savedWorkData, float max
 
 void FilterWindow::LoadImages(Rect initialRect)
 {
-    m_progress = WorkDrawing::ProgressTexture(*m_savedWorkData);
+    m_progress = WorkDrawing::BeginShowing(*m_savedWorkData, *m_imageMaterial, m_image.Get(), m_filterImage.Get());
     m_progress->SetFilterMode(FilterMode::Point);
-    m_imageMaterial->SetTexture(WorkDrawing::ProgressTextureName, m_progress);
-    m_imageMaterial->SetFloat(HideMainTex, 0.0f);
     _imageSize = {static_cast<float>(m_progress->width()), static_cast<float>(m_progress->height())};
-    if (RawImage* image = m_image.Get()) {
-        image->SetTexture(nullptr);
-        image->SetEnabled(true);
-    }
-    if (RawImage* filter = m_filterImage.Get()) filter->SetEnabled(false);
 
     const ImageInfo& picture = *m_savedWorkData->GetImageInfo();
     const std::uint64_t request = ++m_request;
@@ -179,16 +170,10 @@ void FilterWindow::OnPictureArrived(bool success, std::shared_ptr<Texture2D> tex
         Log::Warning("game: the picture of work " + m_savedWorkData->GetId() +
                      " could not be fetched; the filter window shows its coloured cells alone");
         texture.reset();
-        m_imageMaterial->SetFloat(HideMainTex, 1.0f);
+        m_imageMaterial->SetFloat(WorkDrawing::HideMainTex, 1.0f);
     }
     m_picture = texture;
-    const Texture2D& shape = m_picture ? *m_picture : *m_progress;
-    // Kept at its proportions inside the square, so the cells stay square.
-    const Vector3 fit = WorkDrawing::FitScale(shape.width(), shape.height());
-    if (RawImage* image = m_image.Get()) {
-        image->SetTexture(m_picture);
-        image->GetTransform().SetLocalScale(fit);
-    }
+    const Vector3 fit = WorkDrawing::ShowPicture(m_image.Get(), m_picture, *m_progress);
     if (RawImage* filter = m_filterImage.Get()) filter->GetTransform().SetLocalScale(fit);
     const FilterManager* filters = AppRoot::Filters();
     ShowFilter(filters ? filters->GetFilter(m_savedWorkData->GetFilterId()) : nullptr);
