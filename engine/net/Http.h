@@ -17,7 +17,9 @@ struct HttpOptions {
 // request has started, and finished requests answer there, on the main thread.
 // A request stays alive until it is done even when its caller lets go of it.
 // Certificates are verified, a few redirects are followed, and loopback addresses
-// never go through a proxy. Main thread only.
+// never go through a proxy. A file:// read is read whole by the next Poll
+// without curl; libcurl is loaded with the first request to a server. Main
+// thread only.
 class Http {
 public:
     using Completion = std::function<void(const HttpRequest&)>;
