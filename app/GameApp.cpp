@@ -15,6 +15,7 @@
 #include "engine/io/Folders.h"
 #include "engine/io/PendingReplaces.h"
 #include "engine/io/LogFile.h"
+#include "engine/net/Http.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Renderer.h"
 #include "src/core/ConsoleLog.h"
@@ -183,6 +184,9 @@ int RunGame(const GameOptions& options)
             Log::Error("mondrake: no window or GL context could be made; nothing is drawn");
             return 1;
         }
+        // The driver is loaded by now: what the next frames will need loads meanwhile on threads of its own.
+        if (!options.headless) Audio::LoadDeviceLibraryAhead();
+        if (!options.serverUrl.empty()) Http::LoadAhead();
         if (!StartGame(options)) return 1;
         if (options.untilLibrary) {
             if (!RunUntilLibrary(platform)) {

@@ -9,9 +9,15 @@
 namespace {
 constexpr const char* MixerFileName = "libSDL2_mixer-2.0.so.0";
 
-std::unique_ptr<MixerLibrary> Open()
+SharedLibrary& Library()
 {
     static SharedLibrary library(MixerFileName);
+    return library;
+}
+
+std::unique_ptr<MixerLibrary> Open()
+{
+    SharedLibrary& library = Library();
     auto mixer = std::make_unique<MixerLibrary>();
     library.Find(mixer->init, "Mix_Init");
     library.Find(mixer->quit, "Mix_Quit");
@@ -32,6 +38,12 @@ std::unique_ptr<MixerLibrary> Open()
     return mixer;
 }
 }  // namespace
+
+void MixerLibrary::LoadAhead()
+{
+    if (!SharedLibrary::OpenAhead([] { Library(); }))
+        Log::Warning(std::string("audio: no thread to load ") + MixerFileName + " ahead; it loads when the device opens");
+}
 
 const MixerLibrary* MixerLibrary::Get()
 {

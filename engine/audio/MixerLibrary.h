@@ -9,6 +9,9 @@
 struct MixerLibrary {
     // Opened once; null when it cannot be, which is logged once.
     static const MixerLibrary* Get();
+    // Starts loading the library on a thread of its own, for a run that will
+    // open the sound device soon: Get then finds it loaded (or waits for it).
+    static void LoadAhead();
 
     decltype(&Mix_Init) init = nullptr;
     decltype(&Mix_Quit) quit = nullptr;

@@ -2,6 +2,30 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+// The threads opening libraries ahead, joined at exit: none is cut off in the middle of a load.
+struct AheadThreads {
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    ~AheadThreads()
+    {
+        for (std::thread& thread : threads) thread.join();
+    }
+};
+
+AheadThreads& Ahead()
+{
+    static AheadThreads ahead;
+    return ahead;
+}
+}  // namespace
+
 SharedLibrary::SharedLibrary(const std::string& fileName)
 {
     // Local: its symbols resolve only the lookups made here, never another library's.
@@ -10,6 +34,18 @@ SharedLibrary::SharedLibrary(const std::string& fileName)
         const char* why = dlerror();
         m_problem = why ? why : fileName + " could not be opened";
     }
+}
+
+bool SharedLibrary::OpenAhead(std::function<void()> open)
+{
+    AheadThreads& ahead = Ahead();
+    const std::lock_guard lock(ahead.mutex);
+    try {
+        ahead.threads.emplace_back(std::move(open));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }
 
 void* SharedLibrary::Address(const char* name)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // A system library opened the first time the game needs it rather than at
@@ -21,6 +22,13 @@ public:
     }
 
     bool IsUsable() const { return m_handle && m_problem.empty(); }
+
+    // Runs `open`, which only opens a library (a function-local static
+    // SharedLibrary, so whoever comes first opens it and the other waits), on
+    // a thread of its own that the run joins at its end: a library the game
+    // needs a few frames on is loaded meanwhile. False when no thread could
+    // be started; the library then opens at its first use.
+    static bool OpenAhead(std::function<void()> open);
     // Why the library did not open, or which function it lacks; empty when usable.
     const std::string& Problem() const { return m_problem; }
 

@@ -9,9 +9,15 @@
 namespace {
 constexpr const char* CurlFileName = "libcurl.so.4";
 
-std::unique_ptr<CurlLibrary> Open()
+SharedLibrary& Library()
 {
     static SharedLibrary library(CurlFileName);
+    return library;
+}
+
+std::unique_ptr<CurlLibrary> Open()
+{
+    SharedLibrary& library = Library();
     auto curl = std::make_unique<CurlLibrary>();
     library.Find(curl->globalInit, "curl_global_init");
     library.Find(curl->globalCleanup, "curl_global_cleanup");
@@ -41,6 +47,12 @@ std::unique_ptr<CurlLibrary> Open()
     return curl;
 }
 }  // namespace
+
+void CurlLibrary::LoadAhead()
+{
+    if (!SharedLibrary::OpenAhead([] { Library(); }))
+        Log::Warning(std::string("net: no thread to load ") + CurlFileName + " ahead; it loads with the first download");
+}
 
 const CurlLibrary* CurlLibrary::Get()
 {

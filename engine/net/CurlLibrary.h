@@ -10,6 +10,9 @@ struct CurlLibrary {
     // be loaded or started, which is logged once. Whoever used it calls
     // globalCleanup at exit.
     static const CurlLibrary* Get();
+    // Starts loading libcurl on a thread of its own, for a run that will ask
+    // a server soon: Get then finds it loaded (or waits for the load).
+    static void LoadAhead();
 
     decltype(&curl_global_init) globalInit = nullptr;
     decltype(&curl_global_cleanup) globalCleanup = nullptr;

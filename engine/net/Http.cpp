@@ -479,6 +479,8 @@ void Http::CancelAll()
 
 void Http::SetUserAgent(std::string userAgent) { s_userAgent = std::move(userAgent); }
 
+void Http::LoadAhead() { CurlLibrary::LoadAhead(); }
+
 std::size_t Http::PendingCount()
 {
     const Loader& loader = TheLoader();

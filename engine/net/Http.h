@@ -38,6 +38,10 @@ public:
     // Sent with every request started from now on; empty, as at the start: no User-Agent header.
     static void SetUserAgent(std::string userAgent);
 
+    // Starts loading libcurl on a thread of its own, for a run that will ask a
+    // server soon: its first request then need not wait for the load.
+    static void LoadAhead();
+
     // "file://" and the absolute path, percent-encoded where a URL needs it.
     static std::string FileUrl(const std::string& path);
 };
