@@ -22,7 +22,7 @@ bool ParseSize(const std::string& text, int& width, int& height)
 const char* UsageText()
 {
     return "usage: mondrake [--headless] [--frames N] [--data-dir DIR] [--server URL] [--size WxH] [--dpi N] "
-           "[--screenshot FILE] [--package-dir DIR] [--open ID] [--scene NAME] [--console] [--verbose]";
+           "[--screenshot FILE] [--package-dir DIR] [--open ID] [--scene NAME] [--console] [--verbose] [--until-library]";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments)
@@ -42,6 +42,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments)
             options.showConsole = true;
         } else if (option == "--verbose") {
             options.verbose = true;
+        } else if (option == "--until-library") {
+            options.untilLibrary = true;
         } else if (option == "--help" || option == "-h") {
             options.showHelp = true;
         } else if (option == "--frames") {

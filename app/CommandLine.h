@@ -18,6 +18,7 @@ struct GameOptions {
     std::string sceneName;          // a registered scene that replaces the library once start-up has reached it
     bool showConsole = false;       // the on-screen log console from the start, for developers
     bool verbose = false;           // debug and info lines on the console too, not only in the log file
+    bool untilLibrary = false;      // quit once the library's first frame is drawn, saying "ready" on standard output
     bool showHelp = false;
 };
 

@@ -15,7 +15,9 @@
 #include "engine/io/Folders.h"
 #include "engine/io/PendingReplaces.h"
 #include "engine/io/LogFile.h"
+#include "engine/net/Http.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Renderer.h"
 #include "src/core/ConsoleLog.h"
 #include "src/core/ImageOpenType.h"
 #include "src/core/MainMenuPage.h"
@@ -24,6 +26,7 @@
 #include "src/data/DataManager.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
+#include "src/ui/menu/NewLibraryWindow.h"
 
 #include <cstdio>
 #include <memory>
@@ -98,6 +101,27 @@ private:
     std::string m_sceneName;
     int m_libraryFrames = 0;
 };
+
+// The library stands with its first pictures: the frame a player first sees it.
+bool LibraryIsShown()
+{
+    const NewLibraryWindow* library = NewLibraryWindow::instance();
+    return library && library->PairsCount() > 0 && library->GetGameObject().IsActiveInHierarchy();
+}
+
+// Frames until the library's first one is on the screen (the GPU done with it), then
+// "ready" on standard output; false when the run ended before.
+bool RunUntilLibrary(SdlPlatform& platform)
+{
+    while (platform.Step()) {
+        if (!LibraryIsShown()) continue;
+        Renderer::Backend().Finish();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 bool StartGame(const GameOptions& options)
@@ -151,6 +175,8 @@ int RunGame(const GameOptions& options)
     platformOptions.dpi = options.dpi;
     platformOptions.portrait = true;
     platformOptions.title = AppIdentity::WindowTitle;
+    // Start-up's frames, one step each, run as fast as they draw until the player sees the library.
+    platformOptions.pacingStartsWhen = LibraryIsShown;
     int status = 0;
     {
         SdlPlatform platform(platformOptions);
@@ -158,9 +184,19 @@ int RunGame(const GameOptions& options)
             Log::Error("mondrake: no window or GL context could be made; nothing is drawn");
             return 1;
         }
+        // The driver is loaded by now: what the next frames will need loads meanwhile on threads of its own.
+        if (!options.headless) Audio::LoadDeviceLibraryAhead();
+        if (!options.serverUrl.empty()) Http::LoadAhead();
         if (!StartGame(options)) return 1;
-        const int frames = platform.Run(options.frames >= 0 ? options.frames : (options.headless ? DefaultHeadlessFrames : -1));
-        Log::Info("mondrake: ran " + std::to_string(frames) + " frames");
+        if (options.untilLibrary) {
+            if (!RunUntilLibrary(platform)) {
+                Log::Error("mondrake: the run ended before the library was shown");
+                status = 1;
+            }
+        } else {
+            const int frames = platform.Run(options.frames >= 0 ? options.frames : (options.headless ? DefaultHeadlessFrames : -1));
+            Log::Info("mondrake: ran " + std::to_string(frames) + " frames");
+        }
         if (!options.screenshotPath.empty() && !platform.Screenshot(options.screenshotPath)) status = 1;
         // However the run ends, the game is paused before it goes, as a phone pauses an app it ends.
         platform.Quit();

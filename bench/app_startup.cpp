@@ -1,18 +1,9 @@
 // Start-up: the time from launching the game to its first library frame on
 // the GPU, against the time an empty SDL + GLES program takes to its first
-// frame, both launched from here in the same run, in turns. The game runs as
-// its executable does (this program started again with --first-library-frame),
-// on the build's package and a data folder that a first start has filled.
-#include "app/AppIdentity.h"
-#include "app/GameApp.h"
+// frame, both launched from here in the same run, in turns. The game is the
+// mondrake executable a player starts (offscreen, --until-library), on the
+// build's package and a data folder that a first start has filled.
 #include "bench/support/GameBench.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
-#include "engine/io/Folders.h"
-#include "engine/net/Reachability.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/Renderer.h"
-#include "src/ui/menu/NewLibraryWindow.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -21,9 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,41 +19,7 @@
 extern char** environ;
 
 namespace {
-constexpr const char* ChildFlag = "--first-library-frame";
-constexpr int Rounds = 5;
-constexpr int MaxStartFrames = 600;
-
-// The game's own start-up, stopped after its first library frame: the window
-// and context, the scenes, start-up's steps, the menu and the library grid.
-int RunGameToFirstLibraryFrame(const std::string& dataDir)
-{
-    AppIdentity::Apply();
-    Log::SetEcho(false);
-    Folders::SetPersistentDataPath(dataDir);
-    Folders::SetTemporaryCachePath(dataDir + "/.cache");
-    Folders::SetPackagePath(MONDRAKE_PACKAGE_BUILD_DIR);
-    Reachability::SetOverride(false);
-    Audio::UseSilent();
-    SdlPlatformOptions options;
-    options.headless = true;
-    options.paced = false;
-    options.portrait = true;
-    options.title = AppIdentity::WindowTitle;
-    SdlPlatform platform(options);
-    if (!platform.IsReady() || !StartGame(GameOptions{})) return 1;
-    for (int i = 0; i < MaxStartFrames; ++i) {
-        platform.Step();
-        const NewLibraryWindow* library = NewLibraryWindow::instance();
-        if (library && library->PairsCount() > 0 && library->GetGameObject().IsActiveInHierarchy()) {
-            Renderer::Backend().Finish();
-            std::printf("ready\n");
-            std::fflush(stdout);
-            platform.Quit();
-            return 0;
-        }
-    }
-    return 1;
-}
+constexpr int Rounds = 9;
 
 // Launches a program, answers the seconds until it said "ready" (none when it never did).
 std::optional<double> SecondsToReady(const std::vector<std::string>& arguments)
@@ -99,17 +53,10 @@ std::optional<double> SecondsToReady(const std::vector<std::string>& arguments)
     return seconds;
 }
 
-std::string OwnPath()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-
 void BM_StartUpToFirstLibraryFrame(benchmark::State& state)
 {
     TempDir data;
-    const std::vector<std::string> game{OwnPath(), ChildFlag, data.Path().string()};
+    const std::vector<std::string> game{MONDRAKE_GAME, "--headless", "--until-library", "--data-dir", data.Path().string()};
     const std::vector<std::string> peer{MONDRAKE_EMPTY_GLES_PEER};
     for (auto _ : state) {
         // A first start fills the data folder and warms the file cache for both.
@@ -139,12 +86,4 @@ void BM_StartUpToFirstLibraryFrame(benchmark::State& state)
 BENCHMARK(BM_StartUpToFirstLibraryFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc == 3 && std::strcmp(argv[1], ChildFlag) == 0) return RunGameToFirstLibraryFrame(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

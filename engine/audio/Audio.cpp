@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 
@@ -42,6 +43,8 @@ AudioBackend& Audio::Backend()
 AudioBackend* Audio::Current() { return s_backend.get(); }
 
 bool Audio::OpenDevice() { return OpenDeviceOrSilent(); }
+
+void Audio::LoadDeviceLibraryAhead() { MixerLibrary::LoadAhead(); }
 
 SilentAudioBackend& Audio::UseSilent()
 {

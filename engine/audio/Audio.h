@@ -14,6 +14,10 @@ public:
     // Closes the current backend and tries the device again; false when the
     // silent backend took over.
     static bool OpenDevice();
+    // Starts loading the sound library on a thread of its own, for a run
+    // whose device opens a few frames on (the first use then need not wait
+    // for the load); the device itself still opens at the first use.
+    static void LoadDeviceLibraryAhead();
     // Switches to the silent backend, with an empty record (tests).
     static SilentAudioBackend& UseSilent();
     // The silent backend while it is the one in use, else nullptr.

@@ -1,10 +1,10 @@
 #include "engine/audio/MixerAudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,26 +17,34 @@ constexpr int MainChannels = 4;        // reserved: effects never take them
 constexpr int StartChannels = 24;
 constexpr int MostChannels = 64;
 constexpr int GrowChannels = 8;
+
+// A backend exists only once Open has found the library.
+const MixerLibrary& Mixer() { return *MixerLibrary::Get(); }
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int owner, std::string& whyNot)
 {
+    const MixerLibrary* mixer = MixerLibrary::Get();
+    if (!mixer) {
+        whyNot = "SDL_mixer could not be loaded";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         whyNot = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(DeviceFrequency, MIX_DEFAULT_FORMAT, DeviceChannels, DeviceBufferFrames) != 0) {
+    if (mixer->openAudio(DeviceFrequency, MIX_DEFAULT_FORMAT, DeviceChannels, DeviceBufferFrames) != 0) {
         whyNot = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((mixer->init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warning(std::string("audio: Ogg Vorbis decoding is not available (") + Mix_GetError() +
                      "); Ogg clips play silently");
     const char* driver = SDL_GetCurrentAudioDriver();
     auto backend = std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(owner, driver ? driver : "sdl"));
-    Mix_AllocateChannels(StartChannels);
-    Mix_ReserveChannels(MainChannels);
+    mixer->allocateChannels(StartChannels);
+    mixer->reserveChannels(MainChannels);
     backend->m_channels.resize(StartChannels);
     return backend;
 }
@@ -45,10 +53,10 @@ MixerAudioBackend::MixerAudioBackend(int owner, std::string driver) : m_owner(ow
 
 MixerAudioBackend::~MixerAudioBackend()
 {
-    Mix_HaltChannel(-1);
+    Mixer().haltChannel(-1);
     m_channels.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer().closeAudio();
+    Mixer().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -64,14 +72,14 @@ void* MixerAudioBackend::Chunk(const AudioClip& clip)
     if (cache.owner == m_owner) return cache.data.get();   // null: it failed before, and was logged then
     const auto bytes = clip.EncodedBytes();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    Mix_Chunk* chunk = stream ? Mixer().loadWav(stream, 1) : nullptr;
     cache.owner = m_owner;
     if (!chunk) {
         Log::Error("audio: \"" + clip.GetName() + "\" could not be decoded (" + Mix_GetError() + "); it plays silently");
         cache.data.reset();
         return nullptr;
     }
-    cache.data = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+    cache.data = std::shared_ptr<void>(chunk, [](void* c) { Mixer().freeChunk(static_cast<Mix_Chunk*>(c)); });
     return chunk;
 }
 
@@ -102,7 +110,7 @@ void MixerAudioBackend::CloseVoice(Voice voice)
 int MixerAudioBackend::FreeChannel(int first, int end) const
 {
     for (int channel = first; channel < end; ++channel)
-        if (!Mix_Playing(channel)) return channel;
+        if (!Mixer().playing(channel)) return channel;
     return -1;
 }
 
@@ -112,7 +120,7 @@ int MixerAudioBackend::FreeEffectChannel()
     if (static_cast<int>(m_channels.size()) >= MostChannels) return -1;
     const int before = static_cast<int>(m_channels.size());
     const int grown = std::min(MostChannels, before + GrowChannels);
-    Mix_AllocateChannels(grown);
+    Mixer().allocateChannels(grown);
     m_channels.resize(grown);
     return before;
 }
@@ -131,7 +139,7 @@ bool MixerAudioBackend::StartOnChannel(int channel, Voice voice, const std::shar
     // The level is set before the sound starts, so its first buffer is already right.
     m_channels[channel] = ChannelUse{voice, volumeScale, clip};
     ApplyVolume(channel);
-    if (Mix_PlayChannel(channel, chunk, loops) < 0) {
+    if (Mixer().playChannel(channel, chunk, loops) < 0) {
         Log::Error("audio: \"" + clip->GetName() + "\" did not start (" + Mix_GetError() + "); it is not heard");
         m_channels[channel] = ChannelUse{};
         return false;
@@ -144,7 +152,7 @@ void MixerAudioBackend::ApplyVolume(int channel)
     const ChannelUse& use = m_channels[channel];
     const VoiceState* voice = Find(use.voice);
     const float level = voice && !voice->mute ? voice->volume * use.volumeScale : 0.0f;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mixer().volume(channel, static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void MixerAudioBackend::Play(Voice voice, const std::shared_ptr<AudioClip>& clip, bool loop)
@@ -153,7 +161,7 @@ void MixerAudioBackend::Play(Voice voice, const std::shared_ptr<AudioClip>& clip
     if (!state || !clip) return;
     // A main channel that ran out may have gone to another voice since: halt it only while it is ours.
     if (state->mainChannel >= 0 && m_channels[state->mainChannel].voice == voice) {
-        Mix_HaltChannel(state->mainChannel);
+        Mixer().haltChannel(state->mainChannel);
         m_channels[state->mainChannel] = ChannelUse{};
     }
     state->mainChannel = -1;
@@ -167,7 +175,7 @@ void MixerAudioBackend::Stop(Voice voice)
     if (!state) return;
     for (int channel = 0; channel < static_cast<int>(m_channels.size()); ++channel) {
         if (m_channels[channel].voice != voice) continue;
-        Mix_HaltChannel(channel);
+        Mixer().haltChannel(channel);
         m_channels[channel] = ChannelUse{};
     }
     state->mainChannel = -1;
@@ -186,5 +194,5 @@ void MixerAudioBackend::SetVolume(Voice voice, float volume, bool mute)
     state->volume = volume;
     state->mute = mute;
     for (int channel = 0; channel < static_cast<int>(m_channels.size()); ++channel)
-        if (m_channels[channel].voice == voice && Mix_Playing(channel)) ApplyVolume(channel);
+        if (m_channels[channel].voice == voice && Mixer().playing(channel)) ApplyVolume(channel);
 }

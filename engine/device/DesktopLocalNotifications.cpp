@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Xml.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -57,6 +59,40 @@ bool HasSessionBus()
     return address && *address;
 }
 
+// libnotify, opened for the first notification shown: it brings GIO, D-Bus
+// and gdk-pixbuf, which a run that shows none never loads. Null when it
+// cannot be opened, which is logged once.
+struct NotifyLibrary {
+    decltype(&notify_is_initted) isInitted = nullptr;
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_notification_new) notificationNew = nullptr;
+    decltype(&notify_notification_show) notificationShow = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;     // GLib's and GObject's, found through libnotify's own links
+    decltype(&g_object_unref) objectUnref = nullptr;
+
+    static const NotifyLibrary* Get()
+    {
+        static const NotifyLibrary* const notify = Open().release();
+        return notify;
+    }
+
+private:
+    static std::unique_ptr<NotifyLibrary> Open()
+    {
+        static SharedLibrary library("libnotify.so.4");
+        auto notify = std::make_unique<NotifyLibrary>();
+        library.Find(notify->isInitted, "notify_is_initted");
+        library.Find(notify->init, "notify_init");
+        library.Find(notify->notificationNew, "notify_notification_new");
+        library.Find(notify->notificationShow, "notify_notification_show");
+        library.Find(notify->errorFree, "g_error_free");
+        library.Find(notify->objectUnref, "g_object_unref");
+        if (library.IsUsable()) return notify;
+        Log::Error("device: libnotify.so.4 could not be loaded (" + library.Problem() + "); notifications show in the log only");
+        return nullptr;
+    }
+};
+
 // The desktop's notification service over the session bus; without a bus,
 // or when the service refuses, the notification is a log line.
 void ShowOnDesktop(const LocalNotification& notification)
@@ -67,20 +103,25 @@ void ShowOnDesktop(const LocalNotification& notification)
         Log::Info(line + " (no session bus; shown in the log only)");
         return;
     }
-    if (!notify_is_initted() && !notify_init(notification.title.c_str())) {
+    const NotifyLibrary* notify = NotifyLibrary::Get();
+    if (!notify) {
+        Log::Info(line + " (shown in the log only)");
+        return;
+    }
+    if (!notify->isInitted() && !notify->init(notification.title.c_str())) {
         Log::Warning(line + " (the notification service cannot be reached; shown in the log only)");
         return;
     }
-    NotifyNotification* shown = notify_notification_new(notification.title.c_str(), notification.message.c_str(), nullptr);
+    NotifyNotification* shown = notify->notificationNew(notification.title.c_str(), notification.message.c_str(), nullptr);
     GError* error = nullptr;
-    if (notify_notification_show(shown, &error)) {
+    if (notify->notificationShow(shown, &error)) {
         Log::Info(line);
     } else {
         Log::Warning(line + " (the notification service refused it: " + (error ? error->message : "no reason") +
                      "; shown in the log only)");
     }
-    if (error) g_error_free(error);
-    g_object_unref(G_OBJECT(shown));
+    if (error) notify->errorFree(error);
+    notify->objectUnref(shown);
 }
 }  // namespace
 

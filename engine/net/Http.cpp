@@ -2,13 +2,16 @@
 
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
-
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -35,6 +38,7 @@ struct HttpTransfer {
     Http::Completion onDone;
     HttpOptions options;
     CURL* easy = nullptr;
+    std::string localPath;     // a file:// read, done by the next Poll without curl
     std::string startError;   // set when curl never took the transfer; answered at the next Poll
     char errorText[CURL_ERROR_SIZE] = {};
     bool lengthChecked = false;
@@ -52,29 +56,32 @@ struct HttpTransfer {
     }
     void Finish(CURLcode result);
     std::string FailureText(CURLcode result) const;
+    void ReadLocalFile();
 };
 
 namespace {
 struct Loader {
+    const CurlLibrary* curl = nullptr;   // from the first request to a server on
     CURLM* multi = nullptr;
-    bool globalReady = false;
-    bool unusable = false;   // curl could not start: every request fails at once
+    bool unusable = false;   // curl could not start: every request to a server fails at once
     bool performFailureLogged = false;
     int hookId = 0;
     bool polling = false;
     std::vector<std::unique_ptr<HttpTransfer>> running;      // in the multi handle
     std::vector<std::unique_ptr<HttpTransfer>> stillborn;    // refused before curl had them
+    std::vector<std::unique_ptr<HttpTransfer>> local;        // file:// reads waiting for the next Poll
     std::vector<std::unique_ptr<HttpTransfer>> delivering;   // done, completions being called
 
     ~Loader()
     {
         // Process exit: no completions, no log lines, just hand curl its memory back.
+        if (!curl) return;
         for (const auto& transfer : running) {
-            curl_multi_remove_handle(multi, transfer->easy);
-            curl_easy_cleanup(transfer->easy);
+            curl->multiRemove(multi, transfer->easy);
+            curl->easyCleanup(transfer->easy);
         }
-        if (multi) curl_multi_cleanup(multi);
-        if (globalReady) curl_global_cleanup();
+        if (multi) curl->multiCleanup(multi);
+        curl->globalCleanup();
     }
 };
 
@@ -88,16 +95,12 @@ bool EnsureMulti(Loader& loader)
 {
     if (loader.multi) return true;
     if (loader.unusable) return false;
-    if (!loader.globalReady) {
-        const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (init != CURLE_OK) {
-            Log::Error(std::string("net: curl_global_init failed (") + curl_easy_strerror(init) + "); every download fails");
-            loader.unusable = true;
-            return false;
-        }
-        loader.globalReady = true;
+    loader.curl = CurlLibrary::Get();   // logged when it cannot load
+    if (!loader.curl) {
+        loader.unusable = true;
+        return false;
     }
-    loader.multi = curl_multi_init();
+    loader.multi = loader.curl->multiInit();
     if (!loader.multi) {
         Log::Error("net: curl_multi_init failed; every download fails");
         loader.unusable = true;
@@ -123,11 +126,12 @@ std::string NoProxyHosts()
 // Sets every option, or answers curl's words for the first one refused.
 std::optional<std::string> Configure(HttpTransfer& transfer)
 {
+    const CurlLibrary& curl = *TheLoader().curl;
     CURL* easy = transfer.easy;
     const HttpOptions& options = transfer.options;
     CURLcode set = CURLE_OK;
     const auto option = [&](CURLoption which, auto value) {
-        if (set == CURLE_OK) set = curl_easy_setopt(easy, which, value);
+        if (set == CURLE_OK) set = curl.easySetOption(easy, which, value);
     };
     const std::string noProxy = NoProxyHosts();   // curl copies strings it is given
     option(CURLOPT_URL, transfer.request->Url().c_str());
@@ -148,44 +152,73 @@ std::optional<std::string> Configure(HttpTransfer& transfer)
     option(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
     option(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(options.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
     if (options.timeoutSeconds > 0) option(CURLOPT_TIMEOUT_MS, std::max(1L, Milliseconds(options.timeoutSeconds)));
-    if (set != CURLE_OK) return std::string(curl_easy_strerror(set));
+    if (set != CURLE_OK) return std::string(curl.easyError(set));
     return std::nullopt;
 }
 
-// The decoded path of a file:// URL; nullopt for any other URL.
-std::optional<std::string> LocalPath(const std::string& url)
+int HexValue(char c)
 {
-    CURLU* parsed = curl_url();
-    if (!parsed) return std::nullopt;
-    std::optional<std::string> path;
-    char* scheme = nullptr;
-    char* part = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && std::string_view(scheme) == "file" &&
-        curl_url_get(parsed, CURLUPART_PATH, &part, CURLU_URLDECODE) == CURLUE_OK)
-        path = part;
-    curl_free(scheme);
-    curl_free(part);
-    curl_url_cleanup(parsed);
-    return path;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size() &&
+           std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+// What a file:// URL names: the decoded path, or why it names no file here.
+struct LocalTarget {
+    std::string path;
+    std::string problem;
+};
+
+// The path of a file:// URL ("file:///a/b%20c", "file://localhost/a"), decoded;
+// nullopt for any other URL. Query and fragment are no part of the path.
+std::optional<LocalTarget> LocalPath(std::string_view url)
+{
+    constexpr std::string_view Scheme = "file://";
+    if (!StartsWithNoCase(url, Scheme)) return std::nullopt;
+    std::string_view rest = url.substr(Scheme.size());
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    const std::size_t slash = rest.find('/');
+    const std::string_view host = rest.substr(0, slash);
+    const bool thisMachine = host.empty() || (host.size() == 9 && StartsWithNoCase(host, "localhost"));
+    if (slash == std::string_view::npos || !thisMachine)
+        return LocalTarget{{}, "a file:// address names a file on this machine only"};
+    LocalTarget target;
+    for (std::size_t i = slash; i < rest.size(); ++i) {
+        char c = rest[i];
+        if (c == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
+            c = static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+            i += 2;
+        }
+        if (c == '\0') return LocalTarget{{}, "the file name holds a zero byte"};
+        target.path += c;
+    }
+    return target;
 }
 
 // Hands the transfer to curl; on a refusal the transfer keeps the reason in startError.
 void Start(Loader& loader, HttpTransfer& transfer)
 {
+    // Packaged files are read here: a start-up that only reads the package never loads curl.
+    if (std::optional<LocalTarget> target = LocalPath(transfer.request->Url())) {
+        std::error_code error;
+        if (!target->problem.empty()) transfer.startError = target->problem;
+        else if (std::filesystem::is_directory(target->path, error)) transfer.startError = "\"" + target->path + "\" is a folder, not a file";
+        else transfer.localPath = std::move(target->path);
+        return;
+    }
     if (!EnsureMulti(loader)) {
         transfer.startError = "network unavailable";
         return;
     }
-    // curl reads a folder as an empty file, which would pass for a packaged file with nothing in it.
-    if (const std::optional<std::string> path = LocalPath(transfer.request->Url())) {
-        std::error_code error;
-        if (std::filesystem::is_directory(*path, error)) {
-            transfer.startError = "\"" + *path + "\" is a folder, not a file";
-            return;
-        }
-    }
-    transfer.easy = curl_easy_init();
+    const CurlLibrary& curl = *loader.curl;
+    transfer.easy = curl.easyInit();
     if (!transfer.easy) {
         Log::Error("net: curl_easy_init failed for " + transfer.request->Url() + "; the request fails");
         transfer.startError = "could not start the transfer";
@@ -193,12 +226,12 @@ void Start(Loader& loader, HttpTransfer& transfer)
     }
     std::optional<std::string> refused = Configure(transfer);
     if (!refused) {
-        const CURLMcode added = curl_multi_add_handle(loader.multi, transfer.easy);
+        const CURLMcode added = curl.multiAdd(loader.multi, transfer.easy);
         if (added == CURLM_OK) return;
-        refused = curl_multi_strerror(added);
+        refused = curl.multiError(added);
     }
     Log::Error("net: curl refused the request for " + transfer.request->Url() + " (" + *refused + "); the request fails");
-    curl_easy_cleanup(transfer.easy);
+    curl.easyCleanup(transfer.easy);
     transfer.easy = nullptr;
     transfer.startError = *refused;
 }
@@ -208,8 +241,8 @@ using Running = std::vector<std::unique_ptr<HttpTransfer>>::iterator;
 // Takes a finished transfer out of curl and queues its completion; answers the next running one.
 Running Retire(Loader& loader, Running transfer)
 {
-    curl_multi_remove_handle(loader.multi, (*transfer)->easy);
-    curl_easy_cleanup((*transfer)->easy);
+    loader.curl->multiRemove(loader.multi, (*transfer)->easy);
+    loader.curl->easyCleanup((*transfer)->easy);
     (*transfer)->easy = nullptr;
     loader.delivering.push_back(std::move(*transfer));
     return loader.running.erase(transfer);
@@ -261,7 +294,8 @@ std::size_t HttpTransfer::OnWrite(char* data, std::size_t size, std::size_t coun
         if (!transfer.lengthChecked) {
             transfer.lengthChecked = true;
             curl_off_t length = -1;
-            if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+            if (TheLoader().curl->easyGetInfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+                length >= 0) {
                 request.SetExpectedBytes(length);
                 request.ReserveBody(std::min(static_cast<std::size_t>(length), transfer.options.maxBodyBytes));
             }
@@ -281,7 +315,7 @@ std::size_t HttpTransfer::OnWrite(char* data, std::size_t size, std::size_t coun
 void HttpTransfer::Finish(CURLcode result)
 {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    TheLoader().curl->easyGetInfo(easy, CURLINFO_RESPONSE_CODE, &status);
     const int statusCode = static_cast<int>(status);
     if (result != CURLE_OK) {
         if (overLimit || result == CURLE_FILESIZE_EXCEEDED) request->DropBody();
@@ -300,7 +334,45 @@ std::string HttpTransfer::FailureText(CURLcode result) const
     if (outOfMemory) return "out of memory";
     if (result == CURLE_OPERATION_TIMEDOUT) return "timed out";
     if (errorText[0]) return errorText;
-    return curl_easy_strerror(result);
+    return TheLoader().curl->easyError(result);
+}
+
+void HttpTransfer::ReadLocalFile()
+{
+    std::FILE* file = std::fopen(localPath.c_str(), "rb");
+    if (!file) {
+        request->Fail(0, "could not open \"" + localPath + "\" (" + std::strerror(errno) + ")");
+        return;
+    }
+    const auto fail = [&](std::string why) {
+        std::fclose(file);
+        request->DropBody();
+        request->Fail(0, std::move(why));
+    };
+    try {
+        if (std::fseek(file, 0, SEEK_END) == 0) {
+            const long length = std::ftell(file);
+            if (length >= 0) {
+                request->SetExpectedBytes(length);
+                if (static_cast<unsigned long>(length) > options.maxBodyBytes)
+                    return fail("reply larger than " + std::to_string(options.maxBodyBytes) + " bytes");
+                request->ReserveBody(static_cast<std::size_t>(length));
+            }
+            std::rewind(file);
+        }
+        char buffer[64 * 1024];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            if (got > options.maxBodyBytes - std::min(options.maxBodyBytes, request->BytesReceived()))
+                return fail("reply larger than " + std::to_string(options.maxBodyBytes) + " bytes");
+            request->AppendBody(buffer, got);
+        }
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    }
+    if (std::ferror(file)) return fail("could not read \"" + localPath + "\" (" + std::strerror(errno) + ")");
+    std::fclose(file);
+    request->Succeed(0);
 }
 
 std::shared_ptr<HttpRequest> Http::Get(std::string url, HttpOptions options)
@@ -321,6 +393,7 @@ std::shared_ptr<HttpRequest> Http::Get(std::string url, Completion onDone, HttpO
     std::shared_ptr<HttpRequest> request = transfer->request;
     Start(loader, *transfer);
     if (transfer->easy) loader.running.push_back(std::move(transfer));
+    else if (!transfer->localPath.empty()) loader.local.push_back(std::move(transfer));
     else loader.stillborn.push_back(std::move(transfer));
     return request;
 }
@@ -337,6 +410,14 @@ void Http::Poll()
     }
     loader.stillborn.clear();
 
+    // Taken out first: a completion that reads another file starts a read for the next Poll.
+    std::vector<std::unique_ptr<HttpTransfer>> reads = std::move(loader.local);
+    loader.local.clear();
+    for (auto& transfer : reads) {
+        transfer->ReadLocalFile();
+        loader.delivering.push_back(std::move(transfer));
+    }
+
     if (loader.multi && !loader.running.empty()) {
         // A transfer's stall clock starts when it first runs, so a long frame before that does not count.
         const auto now = std::chrono::steady_clock::now();
@@ -346,13 +427,14 @@ void Http::Poll()
             transfer->lastActivity = now;
         }
         int stillRunning = 0;
-        const CURLMcode performed = curl_multi_perform(loader.multi, &stillRunning);
+        const CURLMcode performed = loader.curl->multiPerform(loader.multi, &stillRunning);
         if (performed != CURLM_OK && !loader.performFailureLogged) {
-            Log::Error(std::string("net: curl_multi_perform failed (") + curl_multi_strerror(performed) + "); downloads are tried again next frame");
+            Log::Error(std::string("net: curl_multi_perform failed (") + loader.curl->multiError(performed) +
+                       "); downloads are tried again next frame");
             loader.performFailureLogged = true;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(loader.multi, &queued)) {
+        while (CURLMsg* message = loader.curl->multiInfoRead(loader.multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;   // the message dies with its handle
@@ -382,23 +464,27 @@ void Http::CancelAll()
 {
     Loader& loader = TheLoader();
     for (auto& transfer : loader.running) {
-        curl_multi_remove_handle(loader.multi, transfer->easy);
-        curl_easy_cleanup(transfer->easy);
+        loader.curl->multiRemove(loader.multi, transfer->easy);
+        loader.curl->easyCleanup(transfer->easy);
         transfer->easy = nullptr;
         transfer->request->Fail(0, "cancelled");
     }
     for (auto& transfer : loader.stillborn) transfer->request->Fail(0, "cancelled");
+    for (auto& transfer : loader.local) transfer->request->Fail(0, "cancelled");
     for (auto& transfer : loader.delivering) transfer->onDone = nullptr;   // the one running was moved out
     loader.running.clear();
     loader.stillborn.clear();
+    loader.local.clear();
 }
 
 void Http::SetUserAgent(std::string userAgent) { s_userAgent = std::move(userAgent); }
 
+void Http::LoadAhead() { CurlLibrary::LoadAhead(); }
+
 std::size_t Http::PendingCount()
 {
     const Loader& loader = TheLoader();
-    return loader.running.size() + loader.stillborn.size();
+    return loader.running.size() + loader.stillborn.size() + loader.local.size();
 }
 
 std::string Http::FileUrl(const std::string& path)

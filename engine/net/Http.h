@@ -17,7 +17,9 @@ struct HttpOptions {
 // request has started, and finished requests answer there, on the main thread.
 // A request stays alive until it is done even when its caller lets go of it.
 // Certificates are verified, a few redirects are followed, and loopback addresses
-// never go through a proxy. Main thread only.
+// never go through a proxy. A file:// read is read whole by the next Poll
+// without curl; libcurl is loaded with the first request to a server. Main
+// thread only.
 class Http {
 public:
     using Completion = std::function<void(const HttpRequest&)>;
@@ -35,6 +37,10 @@ public:
 
     // Sent with every request started from now on; empty, as at the start: no User-Agent header.
     static void SetUserAgent(std::string userAgent);
+
+    // Starts loading libcurl on a thread of its own, for a run that will ask a
+    // server soon: its first request then need not wait for the load.
+    static void LoadAhead();
 
     // "file://" and the absolute path, percent-encoded where a URL needs it.
     static std::string FileUrl(const std::string& path);

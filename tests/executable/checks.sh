@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks of the mondrake executable as a player's shell meets it.
-# usage: checks.sh CHECK MONDRAKE   (CHECK: quiet-console, second-copy, quit-signal)
+# usage: checks.sh CHECK MONDRAKE   (CHECK: quiet-console, second-copy, quit-signal, until-library, launch-libraries)
 set -u
 check=$1
 mondrake=$2
@@ -44,6 +44,20 @@ quit-signal)
     status=$?
     [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
     grep -q "pause_AppData.SecondsInGame: " "$dir/data/mondrake.log" || fail "no pause before the quit"
+    ;;
+until-library)
+    # The start-up benchmark's run: "ready" once the library shows, then the usual quit through pause.
+    "$mondrake" --headless --until-library --data-dir "$dir/data" >"$dir/out" 2>/dev/null || fail "exit status $?"
+    [ "$(cat "$dir/out")" = "ready" ] || fail "standard output says: $(head -3 "$dir/out")"
+    grep -q "Main menu initialize" "$dir/data/mondrake.log" || fail "the library never opened"
+    grep -q "pause_AppData.SecondsInGame: " "$dir/data/mondrake.log" || fail "no pause before the quit"
+    ;;
+launch-libraries)
+    # What the game opens at first use must not be loaded at every launch.
+    needed=$(LC_ALL=C readelf -d "$mondrake") || fail "readelf cannot read the executable"
+    for library in libcurl libSDL2_mixer libnotify; do
+        ! printf '%s\n' "$needed" | grep "(NEEDED)" | grep -q "$library" || fail "the executable links $library"
+    done
     ;;
 *)
     fail "unknown check $check"

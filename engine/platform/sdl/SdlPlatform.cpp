@@ -274,8 +274,18 @@ bool SdlPlatform::Step()
     if (Engine::TakeMinimizeRequest()) Minimize();
     if (m_window && m_context) SDL_GL_SwapWindow(m_window);
     if (Engine::IsQuitRequested()) Quit();
-    if (m_options.paced && !m_quitting) m_pacer.Wait(Time::TargetFrameRate());
+    if (m_options.paced && !m_quitting && IsPacing()) m_pacer.Wait(Time::TargetFrameRate());
     return !m_quitting;
+}
+
+bool SdlPlatform::IsPacing()
+{
+    if (m_pacing) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_unpacedSince == std::chrono::steady_clock::time_point{}) m_unpacedSince = now;
+    m_pacing = !m_options.pacingStartsWhen || m_options.pacingStartsWhen() ||
+               now - m_unpacedSince > std::chrono::duration<double>(MaxUnpacedStartSeconds);
+    return m_pacing;
 }
 
 void SdlPlatform::DeliverDroppedFiles()

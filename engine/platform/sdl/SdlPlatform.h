@@ -4,6 +4,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ struct SdlPlatformOptions {
     // Frames held to the target frame rate (60 a second without one). Off
     // only where frames are stepped or timed as fast as they draw (tests, benchmarks).
     bool paced = true;
+    // With pacing on, the frames before this first answers true run as fast
+    // as they draw (for MaxUnpacedStartSeconds at most): the start-up steps,
+    // one a frame, reach the first screen a player waits for sooner. Unset,
+    // every frame is paced.
+    std::function<bool()> pacingStartsWhen;
     // Keeps a phone's portrait format: a window wider than 3:4 shows the game
     // in a centred area with bars beside it (see PortraitArea). Off, the game
     // has the whole window, whatever its shape (the pixel tests' square screens).
@@ -38,6 +44,7 @@ struct SdlPlatformOptions {
 class SdlPlatform {
 public:
     static constexpr double HeadlessFrameSeconds = 1.0 / 30.0;
+    static constexpr double MaxUnpacedStartSeconds = 2.0;
 
     explicit SdlPlatform(SdlPlatformOptions options = {});
     ~SdlPlatform();
@@ -74,6 +81,7 @@ private:
     void RefreshSize();
     void SetPaused(bool paused);
     void Minimize();
+    bool IsPacing();
 
     SdlPlatformOptions m_options;
     bool m_headless = false;
@@ -85,6 +93,8 @@ private:
     SdlInput m_input;
     PixelRect m_screenArea;
     FramePacer m_pacer;
+    bool m_pacing = false;   // set for good once pacingStartsWhen has held
+    std::chrono::steady_clock::time_point m_unpacedSince{};
     std::chrono::steady_clock::time_point m_lastFrame{};
     bool m_hasLastFrame = false;
 };

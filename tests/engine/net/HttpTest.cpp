@@ -265,19 +265,28 @@ TEST_F(HttpTest, FileUrlsReadThePackageFolder)
     TempDir dir;
     WriteTextFile(dir / "images.xml", "<images/>");
     WriteTextFile(dir / "pack #1 100%.txt", "odd name");
-    const struct { const char* name; std::string url; bool succeeds; std::string text; } cases[] = {
-        {"plain path", "file://" + (dir / "images.xml").string(), true, "<images/>"},
-        {"name that needs escaping", Http::FileUrl((dir / "pack #1 100%.txt").string()), true, "odd name"},
-        {"missing file", Http::FileUrl((dir / "missing.xml").string()), false, ""},
-        {"folder", Http::FileUrl(dir.Path().string()), false, ""},
+    const std::string images = (dir / "images.xml").string();
+    constexpr std::size_t Plenty = 1000;
+    const struct { const char* name; std::string url; std::size_t limit; bool succeeds; std::string text; } cases[] = {
+        {"plain path", "file://" + images, Plenty, true, "<images/>"},
+        {"name that needs escaping", Http::FileUrl((dir / "pack #1 100%.txt").string()), Plenty, true, "odd name"},
+        {"missing file", Http::FileUrl((dir / "missing.xml").string()), Plenty, false, ""},
+        {"folder", Http::FileUrl(dir.Path().string()), Plenty, false, ""},
+        {"this machine by name", "file://localhost" + images, Plenty, true, "<images/>"},
+        {"query and fragment are no part of the name", Http::FileUrl(images) + "?v=2#top", Plenty, true, "<images/>"},
+        {"another machine", "file://example.invalid" + images, Plenty, false, ""},
+        {"no path", "file://localhost", Plenty, false, ""},
+        {"exactly the limit", Http::FileUrl(images), 9, true, "<images/>"},
+        {"over the limit", Http::FileUrl(images), 8, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto request = Http::Get(c.url);
+        const auto request = Http::Get(c.url, HttpOptions{.maxBodyBytes = c.limit});
         ASSERT_TRUE(PollUntilDone(*request));
         EXPECT_EQ(request->Succeeded(), c.succeeds) << request->Error();
         EXPECT_EQ(request->Text(), c.text);
         EXPECT_EQ(request->Error().empty(), c.succeeds);
+        EXPECT_EQ(request->StatusCode(), 0);
     }
 }
 

@@ -269,6 +269,21 @@ TEST_F(SdlPlatformTest, HeadlessFramesTakeAThirtiethOfASecond)
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 30.0f);
 }
 
+TEST_F(SdlPlatformTest, FramesRunUnpacedUntilPacingStartsThenStayPaced)
+{
+    m_platform.reset();
+    int asked = 0;
+    SdlPlatformOptions options;
+    options.widthPixels = Width;
+    options.heightPixels = Height;
+    options.headless = true;
+    options.pacingStartsWhen = [&asked] { return ++asked >= 3; };
+    m_platform = std::make_unique<SdlPlatform>(options);
+    ASSERT_TRUE(m_platform->IsReady());
+    EXPECT_EQ(m_platform->Run(6), 6);
+    EXPECT_EQ(asked, 3) << "asked once a frame until it held, never again";
+}
+
 TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreen)
 {
     EXPECT_EQ(Screen::Width(), Width);

@@ -6,7 +6,8 @@ TEST(CommandLine, ReadsEveryOption)
 {
     const auto result = ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--server",
                                           "http://127.0.0.1:8765", "--size", "720x1280", "--dpi", "320",
-                                          "--screenshot", "shot.png", "--open", "gallery_2D_cat", "--verbose", "--console"});
+                                          "--screenshot", "shot.png", "--open", "gallery_2D_cat", "--verbose", "--console",
+                                          "--until-library"});
     ASSERT_TRUE(result.options) << result.error;
     const GameOptions& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -20,6 +21,8 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(o.openPictureId, "gallery_2D_cat");
     EXPECT_TRUE(o.verbose);
     EXPECT_TRUE(o.showConsole);
+    EXPECT_TRUE(o.untilLibrary);
+    EXPECT_FALSE(ParseCommandLine({}).options->untilLibrary);
     EXPECT_FALSE(ParseCommandLine({}).options->verbose);
     EXPECT_FALSE(ParseCommandLine({}).options->showConsole);
 }
