@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <future>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -77,6 +78,64 @@ void Texture2D::MapTexelRows(int y, int rowCount)
         volatile std::uint8_t* byte = base + page;
         *byte = *byte;
     }
+}
+
+namespace {
+// Smaller buffers come from the heap's own reused memory anyway.
+constexpr std::size_t SpareTexelsMinimum = (std::size_t{1} << 20) / sizeof(Color32);
+
+// Used on the game's thread only; the preparing thread hands its buffer over through the future.
+struct SpareTexelStore {
+    std::vector<Color32> kept;
+    std::future<std::vector<Color32>> preparing;
+};
+
+SpareTexelStore& Spares()
+{
+    static SpareTexelStore store;
+    return store;
+}
+
+std::vector<Color32> Prepared(SpareTexelStore& store)
+{
+    if (!store.preparing.valid()) return {};
+    return store.preparing.get();
+}
+}  // namespace
+
+std::vector<Color32> Texture2D::SpareTexels(std::size_t count)
+{
+    SpareTexelStore& store = Spares();
+    std::vector<Color32> texels;
+    if (store.kept.capacity() >= count) texels = std::exchange(store.kept, {});
+    if (texels.capacity() < count) {
+        std::vector<Color32> prepared = Prepared(store);
+        if (prepared.capacity() >= count) texels = std::move(prepared);
+    }
+    texels.resize(count);
+    return texels;
+}
+
+void Texture2D::KeepSpareTexels(std::vector<Color32>&& texels)
+{
+    if (texels.capacity() < SpareTexelsMinimum) return;
+    SpareTexelStore& store = Spares();
+    if (texels.capacity() > store.kept.capacity()) store.kept = std::move(texels);
+}
+
+void Texture2D::PrepareSpareTexels(std::size_t count)
+{
+    SpareTexelStore& store = Spares();
+    if (store.preparing.valid() || store.kept.capacity() >= count) return;
+    // Written once through, so its pages are mapped before the frame that uses it.
+    store.preparing = std::async(std::launch::async, [count] { return std::vector<Color32>(count); });
+}
+
+void Texture2D::DropSpareTexels()
+{
+    SpareTexelStore& store = Spares();
+    Prepared(store);
+    store.kept = {};
 }
 
 namespace {
@@ -154,6 +213,21 @@ std::vector<Texture2D::HeldBlock> Texture2D::TakeHeldBlocks()
     m_uploaded = true;
     return std::exchange(m_heldBlocks, {});
 }
+
+std::vector<Texture2D::HeldBlock> Texture2D::TakeHeldBlocks(std::size_t maxBytes)
+{
+    std::size_t count = 0, bytes = 0;
+    while (count < m_heldBlocks.size() && (count == 0 || bytes + m_heldBlocks[count].texels.size() * sizeof(Color32) <= maxBytes))
+        bytes += m_heldBlocks[count++].texels.size() * sizeof(Color32);
+    if (count == m_heldBlocks.size()) return TakeHeldBlocks();
+    m_uploaded = true;
+    std::vector<HeldBlock> taken(std::make_move_iterator(m_heldBlocks.begin()),
+                                 std::make_move_iterator(m_heldBlocks.begin() + static_cast<std::ptrdiff_t>(count)));
+    m_heldBlocks.erase(m_heldBlocks.begin(), m_heldBlocks.begin() + static_cast<std::ptrdiff_t>(count));
+    return taken;
+}
+
+bool Texture2D::HasQueuedUploads() { return !QueuedUploads().empty(); }
 
 void Texture2D::Hold(int x, int y, int blockWidth, int blockHeight, std::vector<Color32> texels)
 {
