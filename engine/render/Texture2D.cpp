@@ -135,7 +135,7 @@ void Texture2D::DropSpareTexels()
 {
     SpareTexelStore& store = Spares();
     Prepared(store);
-    store.kept = {};
+    store.kept = std::vector<Color32>();   // its memory goes too
 }
 
 namespace {

@@ -244,6 +244,7 @@ void GlBackend::EndFrame()
         glDeleteSync(fence);
     }
     m_lastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GlTextures::StartFrameUploads();
 }
 
 void GlBackend::SetViewport(PixelRect rect, std::optional<PixelRect> clip)
@@ -572,6 +573,8 @@ bool GlBackend::IsUploading() const { return GlTextures::IsLoading(); }
 
 void GlBackend::UseLoaderContext(std::unique_ptr<GlLoaderContext> context, const std::string& whyNone)
 {
+    GlTextures::UseLoader(nullptr, nullptr);
+    m_loader.reset();   // storage still on its way from it is made in the frame instead
     std::string whyNot = whyNone;
     if (context) m_loader = GlTextureLoader::Start(std::move(context), whyNot);
     if (!m_loader) {

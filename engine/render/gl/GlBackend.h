@@ -41,9 +41,9 @@ public:
     void EndCamera() override;
     void Upload(Texture2D& texture) override;
     bool IsUploading() const override;
-    // Big textures without a CPU copy are then made and filled on a thread of
-    // this context's own; without one (or when it cannot be used, logged
-    // once) they are made in the frame.
+    // Big textures without a CPU copy then get their storage made on a thread
+    // with this context of its own; without one (or when it cannot be used,
+    // logged) it is made in the frame. A loader used before is let go of.
     void UseLoaderContext(std::unique_ptr<GlLoaderContext> context, const std::string& whyNone);
     bool PrepareRenderTexture(RenderTexture& target) override;
     bool ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& destination, int destX, int destY) override;

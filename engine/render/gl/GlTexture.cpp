@@ -48,10 +48,17 @@ void ApplySampling(GLenum target, FilterMode filter, TextureWrapMode wrap, bool 
 // Storage of this size and more is made on the loader's thread: below it,
 // making it costs a frame less than the loader's round trip.
 constexpr std::size_t LoaderStorageBytes = std::size_t{1} << 20;
-// Held blocks sent in one frame at most (one block at least): storage that
-// arrived late finds several frames' blocks waiting, and they go up over as
-// many frames again. A 20-column strip of a 3600-texel-high tile is 14.4 MB.
+// Held blocks sent in one frame at most, over all textures (one block at
+// least): storage that arrived late finds several frames' blocks waiting, and
+// they go up over as many frames again. A 20-column strip of a
+// 3600-texel-high tile is 14.4 MB.
 constexpr std::size_t UploadBytesPerFrame = std::size_t{16} << 20;
+
+std::size_t& UploadBytesLeft()
+{
+    static std::size_t left = UploadBytesPerFrame;
+    return left;
+}
 
 std::weak_ptr<GlTextureLoader>& CurrentLoader()
 {
@@ -153,8 +160,10 @@ GlTexture* PrepareWithoutTexels(Texture2D& texture, GlTexture& gl, bool isNew)
         gl.mipmaps = texture.HasMipmaps();
         gl.appliedFilter = gl.appliedWrap = -1;
     }
-    for (Texture2D::HeldBlock& block : texture.TakeHeldBlocks(UploadBytesPerFrame)) {
+    std::size_t& left = UploadBytesLeft();
+    for (Texture2D::HeldBlock& block : left > 0 ? texture.TakeHeldBlocks(left) : std::vector<Texture2D::HeldBlock>{}) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE, block.texels.data());
+        left -= std::min(left, block.texels.size() * sizeof(Color32));
         Texture2D::KeepSpareTexels(std::move(block.texels));
     }
     if (texture.HasMipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
@@ -249,6 +258,8 @@ GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
     gl->appliedFilter = gl->appliedWrap = -1;
     return gl;
 }
+
+void GlTextures::StartFrameUploads() { UploadBytesLeft() = UploadBytesPerFrame; }
 
 void GlTextures::Send(Texture2D& texture, const GlContextLife& life)
 {

@@ -55,6 +55,8 @@ namespace GlTextures {
 // thread from now on (none: in this thread, as every other texture); until
 // a texture's storage has come, whileLoading is drawn in its place.
 void UseLoader(std::shared_ptr<GlTextureLoader> loader, std::shared_ptr<Texture2D> whileLoading);
+// Held blocks go up a bounded amount per frame; this starts the next frame's.
+void StartFrameUploads();
 // Whether storage is still on its way from the loader, or blocks wait to be sent.
 bool IsLoading();
 // Clears the bound storage of a texture through a framebuffer of its own,
