@@ -42,6 +42,8 @@ constexpr std::uint8_t ColouredAlpha = 230;
 constexpr std::uint8_t WrongMarkAlpha = 128;
 constexpr int BombReach = 3;
 constexpr int ColumnsPerFrame = 20;
+// Strips of the first tile may be baked before its storage is there; this many get memory made ready.
+constexpr int FirstStripsPrepared = 1;
 
 constexpr std::uint32_t Key(Color32 c)
 {
@@ -571,12 +573,13 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
 
     NumberBlocks blocks = NumberBlocks::Load(borderColor.ToColor32(), borderWidth);
     const int canvasWidth = w * CELL_SIZE, canvasHeight = h * CELL_SIZE;
-    // Every tile's texture is made and sent at the start, each still taking its
-    // waited frame in turn below: the GPU side makes their storage (elsewhere
-    // than in the frame, where the backend can) while the first tiles are
-    // baked, so no tile's columns wait for it. Nothing reads a number tile
-    // back: it lives on the GPU alone, and each frame's columns go up as one
-    // strip instead of the whole tile at the end.
+    // Each tile's texture goes to the GPU a tile ahead of its columns, still
+    // taking its waited frame in turn below: the GPU side makes its storage
+    // (elsewhere than in the frame, where the backend can) while the tile
+    // before is baked, so the columns seldom wait for it, and the storage of
+    // all tiles is not made at once beside strips still waiting for theirs.
+    // Nothing reads a number tile back: it lives on the GPU alone, and each
+    // frame's columns go up as one strip instead of the whole tile at the end.
     struct Tile {
         int x0, y0, width, height;
         std::shared_ptr<Texture2D> texture;
@@ -592,17 +595,21 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
             // Bilinear inside the tile, but no sampling across its edges into the opposite side.
             tile->SetWrapMode(TextureWrapMode::Clamp);
             tile->MakeNoLongerReadable();
-            tile->Apply();
             tiles.push_back({x0, y0, tileWidth, tileHeight, std::move(tile)});
         }
-    // The first strip's memory is made ready beside the frames; later strips reuse it.
+    tiles.front().texture->Apply();
+    // The first strips' memory is made ready beside the frames (they may wait
+    // for the first tile's storage, each holding its own); later strips reuse it.
     const auto stripTexels = [](int stripWidth, int height) { return static_cast<std::size_t>(stripWidth) * static_cast<std::size_t>(height); };
-    Texture2D::PrepareSpareTexels(stripTexels(std::min(ColumnsPerFrame * CELL_SIZE, tiles.front().width), tiles.front().height));
+    const int firstStrips = std::min(FirstStripsPrepared, (tiles.front().width / CELL_SIZE + ColumnsPerFrame - 1) / ColumnsPerFrame);
+    Texture2D::PrepareSpareTexels(stripTexels(std::min(ColumnsPerFrame * CELL_SIZE, tiles.front().width), tiles.front().height), firstStrips);
     const std::vector<Color32> clearBlock(static_cast<std::size_t>(CELL_SIZE) * CELL_SIZE, Color32{0, 0, 0, 0});
 
-    for (const Tile& placed : tiles) {
+    for (std::size_t tileIndex = 0; tileIndex < tiles.size(); ++tileIndex) {
+        const Tile& placed = tiles[tileIndex];
         const int x0 = placed.x0, y0 = placed.y0, tileWidth = placed.width, tileHeight = placed.height;
         const std::shared_ptr<Texture2D>& tile = placed.texture;
+        if (tileIndex + 1 < tiles.size()) tiles[tileIndex + 1].texture->Apply();
         co_await WaitFrame();
 
         const int columns = tileWidth / CELL_SIZE, rows = tileHeight / CELL_SIZE;

@@ -50,9 +50,9 @@ void ApplySampling(GLenum target, FilterMode filter, TextureWrapMode wrap, bool 
 constexpr std::size_t LoaderStorageBytes = std::size_t{1} << 20;
 // Held blocks sent in one frame at most, over all textures (one block at
 // least): storage that arrived late finds several frames' blocks waiting, and
-// they go up over as many frames again. A 20-column strip of a
-// 3600-texel-high tile is 14.4 MB.
-constexpr std::size_t UploadBytesPerFrame = std::size_t{16} << 20;
+// they go up over the next frames, two 20-column strips of a 3600-texel-high
+// tile (14.4 MB each) a frame, so that a backlog drains while the next strips come.
+constexpr std::size_t UploadBytesPerFrame = std::size_t{30} << 20;
 
 std::size_t& UploadBytesLeft()
 {
@@ -160,8 +160,10 @@ GlTexture* PrepareWithoutTexels(Texture2D& texture, GlTexture& gl, bool isNew)
         gl.mipmaps = texture.HasMipmaps();
         gl.appliedFilter = gl.appliedWrap = -1;
     }
+    // A block bigger than the whole budget goes up alone, at the start of a frame's budget.
     std::size_t& left = UploadBytesLeft();
-    for (Texture2D::HeldBlock& block : left > 0 ? texture.TakeHeldBlocks(left) : std::vector<Texture2D::HeldBlock>{}) {
+    const bool sending = texture.HasHeldBlocks() && (texture.OldestHeldBlockBytes() <= left || left == UploadBytesPerFrame);
+    for (Texture2D::HeldBlock& block : sending ? texture.TakeHeldBlocks(left) : std::vector<Texture2D::HeldBlock>{}) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE, block.texels.data());
         left -= std::min(left, block.texels.size() * sizeof(Color32));
         Texture2D::KeepSpareTexels(std::move(block.texels));

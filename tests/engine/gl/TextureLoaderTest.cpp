@@ -111,23 +111,23 @@ TEST_F(TextureLoader, HeldBlocksGoUpABoundedAmountPerFrame)
 {
     QuietLog log;   // the fallback says why
     Backend().UseLoaderContext(nullptr, "none in this test");
-    // Three blocks of 8 MB: two go up in the first frame, the third in the next.
-    constexpr int Width = 3072, Height = 2048, Third = Width / 3;
+    // Four blocks of 8 MB: three go up in the first frame, the fourth in the next.
+    constexpr int Width = 4096, Height = 2048, Quarter = Width / 4;
     auto texture = std::make_shared<Texture2D>(Width, Height);
     texture->SetFilterMode(FilterMode::Point);
     texture->MakeNoLongerReadable();
-    for (int i = 0; i < 3; ++i)
-        texture->SetPixels32(i * Third, 0, Third, Height, std::vector<Color32>(static_cast<std::size_t>(Third) * Height, Red));
+    for (int i = 0; i < 4; ++i)
+        texture->SetPixels32(i * Quarter, 0, Quarter, Height, std::vector<Color32>(static_cast<std::size_t>(Quarter) * Height, Red));
     texture->Apply();
     Show(texture);
 
     std::shared_ptr<Texture2D> screen = DrawAndReadScreen();
-    EXPECT_TRUE(Near(screen->GetPixel32(10, 32), Red));
-    EXPECT_TRUE(Near(screen->GetPixel32(32, 32), Red));
-    EXPECT_TRUE(Near(screen->GetPixel32(54, 32), Black));
+    EXPECT_TRUE(Near(screen->GetPixel32(8, 32), Red));
+    EXPECT_TRUE(Near(screen->GetPixel32(40, 32), Red));
+    EXPECT_TRUE(Near(screen->GetPixel32(56, 32), Black));
     EXPECT_TRUE(Renderer::Backend().IsUploading());
 
     screen = DrawAndReadScreen();
-    EXPECT_TRUE(Near(screen->GetPixel32(54, 32), Red));
+    EXPECT_TRUE(Near(screen->GetPixel32(56, 32), Red));
     EXPECT_FALSE(Renderer::Backend().IsUploading());
 }
