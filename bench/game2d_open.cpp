@@ -3,9 +3,11 @@
 // its number tiles baked frame by frame, each frame finished on the GPU. Then
 // the player's first right paint and a first brush stroke. The figures are
 // ratios in the same run: the longest frame from the tap to the last tile
-// against a steady frame of the same picture, the whole process's peak memory
-// while it opens against the library's plus one copy of the tiles, and the
-// first paints' frames against the steady frame.
+// (its texels on the GPU and drawn: storage made on a loader thread may
+// arrive a few frames after the baking) against a steady frame of the same
+// picture, the whole process's peak memory while it opens against the
+// library's plus one copy of the tiles, and the first paints' frames against
+// the steady frame.
 #include "app/GameApp.h"
 #include "bench/support/GameBench.h"
 #include "engine/audio/Audio.h"
@@ -13,6 +15,7 @@
 #include "engine/io/Folders.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "src/core/root/MainManager.h"
 #include "src/data/DataManager.h"
@@ -110,6 +113,7 @@ void BM_OpenPicture(benchmark::State& state)
         std::vector<double> opening;
         int bakingFrames = 0;
         bool bakingSeen = false;
+        bool tilesArrived = false;
         for (int i = 0; i < MaxOpeningFrames; ++i) {
             opening.push_back(GameBench::TimedStep(platform));
             NumberColoring* engine = OpenEngine();
@@ -117,7 +121,11 @@ void BM_OpenPicture(benchmark::State& state)
                 bakingSeen = true;
                 ++bakingFrames;
             }
-            if (bakingSeen && engine && !engine->IsBakingNumbers()) break;
+            // Baked, then on the GPU (a loader thread may still be filling the tiles), then drawn from there.
+            if (bakingSeen && engine && !engine->IsBakingNumbers()) {
+                if (tilesArrived) break;
+                tilesArrived = !Renderer::Backend().IsUploading();
+            }
         }
         const double openingMegabytes = GameBench::PeakMegabytes();
         NumberColoring* engine = OpenEngine();

@@ -99,6 +99,9 @@ public:
     // were applied after giving up their CPU copy. A backend without a GPU
     // keeps them where they are.
     virtual void Upload(Texture2D& /*texture*/) {}
+    // Whether textures sent are still on their way to the GPU (made and
+    // filled elsewhere than in the frame); they draw once they have arrived.
+    virtual bool IsUploading() const { return false; }
     // Makes the GPU side of a render texture (when missing or out of date)
     // and records the samples it really got.
     virtual bool PrepareRenderTexture(RenderTexture& target) = 0;

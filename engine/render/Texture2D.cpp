@@ -5,11 +5,14 @@
 #include "engine/io/PngCodec.h"
 #include "engine/io/RgbaImage.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <chrono>
+#include <future>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -77,6 +80,83 @@ void Texture2D::MapTexelRows(int y, int rowCount)
         volatile std::uint8_t* byte = base + page;
         *byte = *byte;
     }
+}
+
+namespace {
+// Smaller buffers come from the heap's own reused memory anyway.
+constexpr std::size_t SpareTexelsMinimum = (std::size_t{1} << 20) / sizeof(Color32);
+
+// Used on the game's thread only; the preparing thread hands its buffers over through the future.
+struct SpareTexelStore {
+    std::vector<Color32> kept;
+    std::vector<std::vector<Color32>> prepared;
+    std::future<std::vector<std::vector<Color32>>> preparing;
+};
+
+SpareTexelStore& Spares()
+{
+    // Big buffers go to the system and back whole: glibc would otherwise raise
+    // its threshold after the first big one is freed and keep the later ones
+    // in its heap, resident after they are freed. Strips piled up while a
+    // tile's storage was on its way would then stay in the peak for the
+    // whole opening.
+    static const bool bigBuffersMapped = mallopt(M_MMAP_THRESHOLD, static_cast<int>(OwnPagesThreshold)) == 1;
+    static SpareTexelStore store;
+    (void)bigBuffersMapped;
+    return store;
+}
+
+void TakePrepared(SpareTexelStore& store)
+{
+    if (!store.preparing.valid()) return;
+    for (std::vector<Color32>& buffer : store.preparing.get()) store.prepared.push_back(std::move(buffer));
+}
+}  // namespace
+
+std::vector<Color32> Texture2D::SpareTexels(std::size_t count)
+{
+    SpareTexelStore& store = Spares();
+    std::vector<Color32> texels;
+    if (store.kept.capacity() >= count) texels = std::exchange(store.kept, {});
+    if (texels.capacity() < count) {
+        TakePrepared(store);
+        const auto fits = std::find_if(store.prepared.begin(), store.prepared.end(),
+                                       [count](const std::vector<Color32>& buffer) { return buffer.capacity() >= count; });
+        if (fits != store.prepared.end()) {
+            texels = std::move(*fits);
+            store.prepared.erase(fits);
+        }
+    }
+    texels.resize(count);
+    return texels;
+}
+
+void Texture2D::KeepSpareTexels(std::vector<Color32>&& texels)
+{
+    if (texels.capacity() < SpareTexelsMinimum) return;
+    SpareTexelStore& store = Spares();
+    if (texels.capacity() > store.kept.capacity()) store.kept = std::move(texels);
+    // Buffers come back now: what was made ready and is still unused is not needed.
+    if (store.preparing.valid() && store.preparing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) TakePrepared(store);
+    if (!store.preparing.valid()) store.prepared.clear();
+}
+
+void Texture2D::PrepareSpareTexels(std::size_t count, int buffers)
+{
+    SpareTexelStore& store = Spares();
+    if (store.preparing.valid() || buffers <= 0) return;
+    // Written once through, so their pages are mapped before the frames that use them.
+    store.preparing = std::async(std::launch::async, [count, buffers] {
+        return std::vector<std::vector<Color32>>(static_cast<std::size_t>(buffers), std::vector<Color32>(count));
+    });
+}
+
+void Texture2D::DropSpareTexels()
+{
+    SpareTexelStore& store = Spares();
+    TakePrepared(store);
+    store.prepared.clear();
+    store.kept = std::vector<Color32>();   // its memory goes too
 }
 
 namespace {
@@ -154,6 +234,21 @@ std::vector<Texture2D::HeldBlock> Texture2D::TakeHeldBlocks()
     m_uploaded = true;
     return std::exchange(m_heldBlocks, {});
 }
+
+std::vector<Texture2D::HeldBlock> Texture2D::TakeHeldBlocks(std::size_t maxBytes)
+{
+    std::size_t count = 0, bytes = 0;
+    while (count < m_heldBlocks.size() && (count == 0 || bytes + m_heldBlocks[count].texels.size() * sizeof(Color32) <= maxBytes))
+        bytes += m_heldBlocks[count++].texels.size() * sizeof(Color32);
+    if (count == m_heldBlocks.size()) return TakeHeldBlocks();
+    m_uploaded = true;
+    std::vector<HeldBlock> taken(std::make_move_iterator(m_heldBlocks.begin()),
+                                 std::make_move_iterator(m_heldBlocks.begin() + static_cast<std::ptrdiff_t>(count)));
+    m_heldBlocks.erase(m_heldBlocks.begin(), m_heldBlocks.begin() + static_cast<std::ptrdiff_t>(count));
+    return taken;
+}
+
+bool Texture2D::HasQueuedUploads() { return !QueuedUploads().empty(); }
 
 void Texture2D::Hold(int x, int y, int blockWidth, int blockHeight, std::vector<Color32> texels)
 {

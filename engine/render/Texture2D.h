@@ -106,11 +106,27 @@ public:
     void MakeNoLongerReadable();
     bool IsReadable() const { return m_readable; }
     // For the GPU backend: the held blocks, oldest first, handed over once;
-    // from then on the texture counts as uploaded.
+    // from then on the texture counts as uploaded. With a limit, only the
+    // oldest blocks of up to maxBytes texels (one block at least).
     std::vector<HeldBlock> TakeHeldBlocks();
+    std::vector<HeldBlock> TakeHeldBlocks(std::size_t maxBytes);
     bool HasHeldBlocks() const { return !m_heldBlocks.empty(); }
+    std::size_t OldestHeldBlockBytes() const { return m_heldBlocks.empty() ? 0 : m_heldBlocks.front().texels.size() * sizeof(Color32); }
     // For the renderer: the textures queued by Apply since the last call.
     static std::vector<Texture2D*> TakeQueuedUploads();
+    static bool HasQueuedUploads();
+
+    // Texel buffers for big block writes, kept from one upload to the next so
+    // that a frame's block does not first fault in fresh pages (some 14 ms for
+    // 14 MB here). SpareTexels answers count texels of unspecified value: the
+    // buffer given back last when it is big enough, else one of those
+    // PrepareSpareTexels made on a thread of its own, else a new one. The GPU
+    // backend gives big blocks' buffers back once sent; one is kept.
+    // DropSpareTexels lets them all go.
+    static std::vector<Color32> SpareTexels(std::size_t count);
+    static void KeepSpareTexels(std::vector<Color32>&& texels);
+    static void PrepareSpareTexels(std::size_t count, int buffers = 1);
+    static void DropSpareTexels();
 
     // Where the GPU backend keeps its side of the texture; released with it.
     const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }

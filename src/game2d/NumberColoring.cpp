@@ -42,6 +42,8 @@ constexpr std::uint8_t ColouredAlpha = 230;
 constexpr std::uint8_t WrongMarkAlpha = 128;
 constexpr int BombReach = 3;
 constexpr int ColumnsPerFrame = 20;
+// Strips of the first tile may be baked before its storage is there; this many get memory made ready.
+constexpr int FirstStripsPrepared = 1;
 
 constexpr std::uint32_t Key(Color32 c)
 {
@@ -571,69 +573,96 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
 
     NumberBlocks blocks = NumberBlocks::Load(borderColor.ToColor32(), borderWidth);
     const int canvasWidth = w * CELL_SIZE, canvasHeight = h * CELL_SIZE;
-    int tileNumber = 0;
-    for (int x0 = 0; x0 < canvasWidth; x0 += TilePixels) {
+    // Each tile's texture goes to the GPU a tile ahead of its columns, still
+    // taking its waited frame in turn below: the GPU side makes its storage
+    // (elsewhere than in the frame, where the backend can) while the tile
+    // before is baked, so the columns seldom wait for it, and the storage of
+    // all tiles is not made at once beside strips still waiting for theirs.
+    // Nothing reads a number tile back: it lives on the GPU alone, and each
+    // frame's columns go up as one strip instead of the whole tile at the end.
+    struct Tile {
+        int x0, y0, width, height;
+        std::shared_ptr<Texture2D> texture;
+    };
+    std::vector<Tile> tiles;
+    for (int x0 = 0; x0 < canvasWidth; x0 += TilePixels)
         for (int y0 = 0; y0 < canvasHeight; y0 += TilePixels) {
             const int tileWidth = std::min(TilePixels, canvasWidth - x0);
             const int tileHeight = std::min(TilePixels, canvasHeight - y0);
             // New texels are transparent black already: the clear fill costs nothing more.
             auto tile = std::make_shared<Texture2D>(tileWidth, tileHeight, TextureFormat::RGBA32, false);
-            tile->name = "numbers_" + std::to_string(tileNumber++);
+            tile->name = "numbers_" + std::to_string(tiles.size());
             // Bilinear inside the tile, but no sampling across its edges into the opposite side.
             tile->SetWrapMode(TextureWrapMode::Clamp);
-            // Nothing reads a number tile back: it lives on the GPU alone, its
-            // storage made once, and each frame's columns go up as one strip at
-            // the start of the next frame instead of the whole tile at the end.
             tile->MakeNoLongerReadable();
-            co_await WaitFrame();
-
-            const int columns = tileWidth / CELL_SIZE, rows = tileHeight / CELL_SIZE;
-            for (int first = 0; first < columns; first += ColumnsPerFrame) {
-                co_await WaitFrame();
-                const int stripColumns = std::min(ColumnsPerFrame, columns - first);
-                const int stripWidth = stripColumns * CELL_SIZE;
-                std::vector<Color32> strip(static_cast<std::size_t>(stripWidth) * static_cast<std::size_t>(tileHeight), Color32{0, 0, 0, 0});
-                bool numbered = false;
-                for (int i = 0; i < stripColumns; ++i) {
-                    const int pictureX = x0 / CELL_SIZE + first + i;
-                    for (int j = 0; j < rows; ++j) {
-                        const int pictureY = y0 / CELL_SIZE + j;
-                        const int index = PaletteIndex(m_pixels[static_cast<std::size_t>(pictureX + w * pictureY)]);
-                        if (index < 0) continue;   // white and transparent white stay clear
-                        const std::span<const Color32> block = blocks.Block(index + 1);
-                        for (int row = 0; row < CELL_SIZE; ++row)
-                            std::copy_n(block.data() + static_cast<std::size_t>(row) * CELL_SIZE, CELL_SIZE,
-                                        strip.data() + static_cast<std::size_t>(CELL_SIZE * j + row) * static_cast<std::size_t>(stripWidth) +
-                                            static_cast<std::size_t>(CELL_SIZE * i));
-                        numbered = true;
-                    }
-                }
-                if (!numbered) continue;   // the fresh storage is clear already
-                tile->SetPixels32(CELL_SIZE * first, 0, stripWidth, tileHeight, std::move(strip));
-                tile->Apply();
-            }
-
-            Transform* numbersTemplate = m_numbersContent.Get();
-            GameObject* tileObject = GameObject::Create("numbers_tile");
-            Transform& tileTransform = tileObject->GetTransform();
-            if (numbersTemplate) {
-                tileTransform.SetParent(numbersTemplate->GetParent(), false);
-                tileTransform.SetLocalPosition(numbersTemplate->GetLocalPosition());
-                tileTransform.SetLocalRotation(numbersTemplate->GetLocalRotation());
-                tileTransform.SetLocalScale(numbersTemplate->GetLocalScale());
-                tileObject->SetLayer(numbersTemplate->GetGameObject().GetLayer());
-            } else {
-                tileTransform.SetParent(&GetTransform(), false);
-                tileTransform.SetLocalPosition({0.0f, 0.0f, -0.5f});
-            }
-            auto* renderer = tileObject->AddComponent<MeshRenderer>();
-            renderer->SetMesh(TileMesh(x0, y0, tileWidth, tileHeight, canvasWidth, canvasHeight));
-            auto material = std::make_shared<Material>(Shader::Find("Custom/AlphaBaseShader"));
-            material->SetMainTexture(tile);
-            renderer->SetSharedMaterial(std::move(material));
-            m_tiles.emplace_back(tileObject);
+            tiles.push_back({x0, y0, tileWidth, tileHeight, std::move(tile)});
         }
+    tiles.front().texture->Apply();
+    // The first strips' memory is made ready beside the frames (they may wait
+    // for the first tile's storage, each holding its own); later strips reuse it.
+    const auto stripTexels = [](int stripWidth, int height) { return static_cast<std::size_t>(stripWidth) * static_cast<std::size_t>(height); };
+    const int firstStrips = std::min(FirstStripsPrepared, (tiles.front().width / CELL_SIZE + ColumnsPerFrame - 1) / ColumnsPerFrame);
+    Texture2D::PrepareSpareTexels(stripTexels(std::min(ColumnsPerFrame * CELL_SIZE, tiles.front().width), tiles.front().height), firstStrips);
+    const std::vector<Color32> clearBlock(static_cast<std::size_t>(CELL_SIZE) * CELL_SIZE, Color32{0, 0, 0, 0});
+
+    for (std::size_t tileIndex = 0; tileIndex < tiles.size(); ++tileIndex) {
+        const Tile& placed = tiles[tileIndex];
+        const int x0 = placed.x0, y0 = placed.y0, tileWidth = placed.width, tileHeight = placed.height;
+        const std::shared_ptr<Texture2D>& tile = placed.texture;
+        if (tileIndex + 1 < tiles.size()) tiles[tileIndex + 1].texture->Apply();
+        co_await WaitFrame();
+
+        const int columns = tileWidth / CELL_SIZE, rows = tileHeight / CELL_SIZE;
+        for (int first = 0; first < columns; first += ColumnsPerFrame) {
+            co_await WaitFrame();
+            const int stripColumns = std::min(ColumnsPerFrame, columns - first);
+            const int stripWidth = stripColumns * CELL_SIZE;
+            // Every block of the strip is written, cleared ones included: the buffer comes as it was left.
+            std::vector<Color32> strip = Texture2D::SpareTexels(stripTexels(stripWidth, tileHeight));
+            bool numbered = false;
+            for (int i = 0; i < stripColumns; ++i) {
+                const int pictureX = x0 / CELL_SIZE + first + i;
+                for (int j = 0; j < rows; ++j) {
+                    const int pictureY = y0 / CELL_SIZE + j;
+                    const int index = PaletteIndex(m_pixels[static_cast<std::size_t>(pictureX + w * pictureY)]);
+                    // White and transparent white stay clear.
+                    const std::span<const Color32> block = index < 0 ? std::span<const Color32>(clearBlock) : blocks.Block(index + 1);
+                    for (int row = 0; row < CELL_SIZE; ++row)
+                        std::copy_n(block.data() + static_cast<std::size_t>(row) * CELL_SIZE, CELL_SIZE,
+                                    strip.data() + static_cast<std::size_t>(CELL_SIZE * j + row) * static_cast<std::size_t>(stripWidth) +
+                                        static_cast<std::size_t>(CELL_SIZE * i));
+                    numbered = numbered || index >= 0;
+                }
+            }
+            if (!numbered) {   // the fresh storage is clear already
+                Texture2D::KeepSpareTexels(std::move(strip));
+                continue;
+            }
+            tile->SetPixels32(CELL_SIZE * first, 0, stripWidth, tileHeight, std::move(strip));
+            tile->Apply();
+        }
+
+        Transform* numbersTemplate = m_numbersContent.Get();
+        GameObject* tileObject = GameObject::Create("numbers_tile");
+        Transform& tileTransform = tileObject->GetTransform();
+        if (numbersTemplate) {
+            tileTransform.SetParent(numbersTemplate->GetParent(), false);
+            tileTransform.SetLocalPosition(numbersTemplate->GetLocalPosition());
+            tileTransform.SetLocalRotation(numbersTemplate->GetLocalRotation());
+            tileTransform.SetLocalScale(numbersTemplate->GetLocalScale());
+            tileObject->SetLayer(numbersTemplate->GetGameObject().GetLayer());
+        } else {
+            tileTransform.SetParent(&GetTransform(), false);
+            tileTransform.SetLocalPosition({0.0f, 0.0f, -0.5f});
+        }
+        auto* renderer = tileObject->AddComponent<MeshRenderer>();
+        renderer->SetMesh(TileMesh(x0, y0, tileWidth, tileHeight, canvasWidth, canvasHeight));
+        auto material = std::make_shared<Material>(Shader::Find("Custom/AlphaBaseShader"));
+        material->SetMainTexture(tile);
+        renderer->SetSharedMaterial(std::move(material));
+        m_tiles.emplace_back(tileObject);
     }
+    Texture2D::DropSpareTexels();
     if (endAction) endAction();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/io/PngCodec.h"
 #include "engine/platform/PortraitArea.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/sdl/EglLoaderContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -90,6 +91,9 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Quit signals are ours (SDL would take SIGINT and SIGTERM but not SIGHUP).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // EGL on X11 too, as on the offscreen driver: big textures are made on a
+    // thread with a context sharing the game's, which EGL makes without a surface.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     QuitSignals::Install();
     bool started = StartVideo(m_headless);
     if (!started && !m_headless) {
@@ -130,6 +134,9 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     KeepGlDriversLoaded();
     std::unique_ptr<GlBackend> backend = GlBackend::Create();
     if (!backend) return;
+    std::string noLoader;
+    std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(noLoader);
+    backend->UseLoaderContext(std::move(loaderContext), noLoader);
     Renderer::SetBackend(std::move(backend));
 
     if (m_options.dpi > 0.0f) {

@@ -11,6 +11,7 @@
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTexture.h"
+#include "engine/render/gl/GlTextureLoader.h"
 
 #include <GLES3/gl3.h>
 
@@ -152,6 +153,9 @@ GlBackend::GlBackend()
 
 GlBackend::~GlBackend()
 {
+    // The loader finishes what it was sent (names it deletes included) before the context goes.
+    GlTextures::UseLoader(nullptr, nullptr);
+    m_loader.reset();
     if (m_lastFrameFence) glDeleteSync(static_cast<GLsync>(m_lastFrameFence));
     // Our own GL objects go now, while the context is still current; the
     // objects in textures, meshes and shaders go with them, unused.
@@ -240,6 +244,7 @@ void GlBackend::EndFrame()
         glDeleteSync(fence);
     }
     m_lastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GlTextures::StartFrameUploads();
 }
 
 void GlBackend::SetViewport(PixelRect rect, std::optional<PixelRect> clip)
@@ -562,4 +567,20 @@ bool GlBackend::ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& des
 
 void GlBackend::Finish() { glFinish(); }
 
-void GlBackend::Upload(Texture2D& texture) { GlTextures::Prepare(texture, m_life); }
+void GlBackend::Upload(Texture2D& texture) { GlTextures::Send(texture, m_life); }
+
+bool GlBackend::IsUploading() const { return GlTextures::IsLoading(); }
+
+void GlBackend::UseLoaderContext(std::unique_ptr<GlLoaderContext> context, const std::string& whyNone)
+{
+    GlTextures::UseLoader(nullptr, nullptr);
+    m_loader.reset();   // storage still on its way from it is made in the frame instead
+    std::string whyNot = whyNone;
+    if (context) m_loader = GlTextureLoader::Start(std::move(context), whyNot);
+    if (!m_loader) {
+        Log::Info("render: big textures are made in the frame, as no loader thread can be used: " + whyNot);
+        return;
+    }
+    GlTextures::UseLoader(m_loader, m_clear);
+    Log::Info("render: big textures are made on a loader thread");
+}

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+class GlLoaderContext;
 class GlProgram;
+class GlTextureLoader;
 class Material;
 class MaterialPropertyBlock;
 class Shader;
@@ -38,6 +40,11 @@ public:
     void DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style) override;
     void EndCamera() override;
     void Upload(Texture2D& texture) override;
+    bool IsUploading() const override;
+    // Big textures without a CPU copy then get their storage made on a thread
+    // with this context of its own; without one (or when it cannot be used,
+    // logged) it is made in the frame. A loader used before is let go of.
+    void UseLoaderContext(std::unique_ptr<GlLoaderContext> context, const std::string& whyNone);
     bool PrepareRenderTexture(RenderTexture& target) override;
     bool ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& destination, int destX, int destY) override;
     void Finish() override;
@@ -74,6 +81,7 @@ private:
     std::vector<float> m_instanceData;
     std::vector<unsigned char> m_quadData;
 
+    std::shared_ptr<GlTextureLoader> m_loader;
     std::shared_ptr<Texture2D> m_white, m_black, m_clear;
     std::shared_ptr<TextureArray> m_whiteArray;
     std::shared_ptr<Material> m_quadMaterial;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureArray.h"
+#include "engine/render/gl/GlTextureLoader.h"
 
 #include <GLES3/gl3.h>
 
@@ -44,10 +45,60 @@ void ApplySampling(GLenum target, FilterMode filter, TextureWrapMode wrap, bool 
         appliedWrap = static_cast<int>(wrap);
     }
 }
+// Storage of this size and more is made on the loader's thread: below it,
+// making it costs a frame less than the loader's round trip.
+constexpr std::size_t LoaderStorageBytes = std::size_t{1} << 20;
+// Held blocks sent in one frame at most, over all textures (one block at
+// least): storage that arrived late finds several frames' blocks waiting, and
+// they go up over the next frames, two 20-column strips of a 3600-texel-high
+// tile (14.4 MB each) a frame, so that a backlog drains while the next strips come.
+constexpr std::size_t UploadBytesPerFrame = std::size_t{30} << 20;
+
+std::size_t& UploadBytesLeft()
+{
+    static std::size_t left = UploadBytesPerFrame;
+    return left;
+}
+
+std::weak_ptr<GlTextureLoader>& CurrentLoader()
+{
+    static std::weak_ptr<GlTextureLoader> loader;
+    return loader;
+}
+
+std::shared_ptr<Texture2D>& WhileLoading()
+{
+    static std::shared_ptr<Texture2D> texture;
+    return texture;
+}
+
+// Storage on its way from the loader: answers whether it still is. Storage
+// that arrived is adopted by the texture; storage the loader failed to make
+// is logged once and made here after all.
+bool StorageStillComing(Texture2D& texture, GlTexture& gl)
+{
+    if (gl.loaderTicket == 0) return false;
+    const std::shared_ptr<GlTextureLoader> loader = gl.loader.lock();
+    if (!loader) {
+        gl.loaderTicket = 0;
+        gl.width = gl.height = 0;   // made here instead
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, gl.id);
+    bool failed = false;
+    if (!loader->TakeStorage(gl.loaderTicket, failed)) return true;
+    gl.loaderTicket = 0;
+    if (failed) {
+        Log::Error("render: the storage of texture \"" + texture.name + "\" did not come from the loader thread; it is made in the frame");
+        gl.width = gl.height = 0;
+    }
+    return false;
+}
+}  // namespace
+
 // Fresh storage of a texture without a CPU copy starts transparent black, as
-// a new texture's texels do: cleared through a framebuffer of its own, which
-// leaves the binding, scissor and clear colour of the pass as they were.
-void ClearToTransparent(GLuint texture)
+// a new texture's texels do.
+void GlTextures::ClearToTransparent(unsigned texture)
 {
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
@@ -69,35 +120,83 @@ void ClearToTransparent(GLuint texture)
     glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
 }
 
+namespace {
 // A texture that gave up its CPU copy: storage made once (again when its size
-// changes or the context is new), then only the blocks written since.
+// changes or the context is new), big storage on the loader's thread, then
+// only the blocks written since, a frame's worth at a time.
 GlTexture* PrepareWithoutTexels(Texture2D& texture, GlTexture& gl, bool isNew)
 {
+    if (StorageStillComing(texture, gl)) {
+        if (gl.width == texture.width() && gl.height == texture.height()) {
+            texture.Apply();   // looked at again next frame, drawn or not
+            return &gl;
+        }
+        if (const std::shared_ptr<GlTextureLoader> loader = gl.loader.lock()) loader->Abandon(gl.loaderTicket);
+        gl.loaderTicket = 0;
+    }
     const bool reshape = isNew || gl.width != texture.width() || gl.height != texture.height() || gl.mipmaps != texture.HasMipmaps();
     if (!reshape && !texture.HasHeldBlocks()) return &gl;
+    const std::size_t storageBytes = static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    const std::shared_ptr<GlTextureLoader> loader = CurrentLoader().lock();
+    if (reshape && loader && !texture.HasMipmaps() && storageBytes >= LoaderStorageBytes) {
+        gl.loader = loader;
+        gl.loaderTicket = loader->MakeStorage(texture.width(), texture.height());
+        gl.width = texture.width();
+        gl.height = texture.height();
+        gl.mipmaps = false;
+        gl.appliedFilter = gl.appliedWrap = -1;
+        gl.version = texture.Version();
+        texture.Apply();
+        return &gl;
+    }
     glBindTexture(GL_TEXTURE_2D, gl.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (reshape) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        ClearToTransparent(gl.id);
+        GlTextures::ClearToTransparent(gl.id);
         glBindTexture(GL_TEXTURE_2D, gl.id);
         gl.width = texture.width();
         gl.height = texture.height();
         gl.mipmaps = texture.HasMipmaps();
         gl.appliedFilter = gl.appliedWrap = -1;
     }
-    for (const Texture2D::HeldBlock& block : texture.TakeHeldBlocks())
+    // A block bigger than the whole budget goes up alone, at the start of a frame's budget.
+    std::size_t& left = UploadBytesLeft();
+    const bool sending = texture.HasHeldBlocks() && (texture.OldestHeldBlockBytes() <= left || left == UploadBytesPerFrame);
+    for (Texture2D::HeldBlock& block : sending ? texture.TakeHeldBlocks(left) : std::vector<Texture2D::HeldBlock>{}) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE, block.texels.data());
+        left -= std::min(left, block.texels.size() * sizeof(Color32));
+        Texture2D::KeepSpareTexels(std::move(block.texels));
+    }
     if (texture.HasMipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+    if (texture.HasHeldBlocks()) texture.Apply();   // the rest next frame
     gl.version = texture.Version();
     return &gl;
 }
 }  // namespace
 
-// GL names die with their context; delete them only while it lives.
+bool GlTexture::IsLoading() const { return loaderTicket != 0 && !loader.expired(); }
+
+// GL names die with their context; delete them only while it lives. Storage
+// still on its way is given up: the loader skips it or lets it go.
 GlTexture::~GlTexture()
 {
-    if (!context.expired() && id) glDeleteTextures(1, &id);
+    if (context.expired() || !id) return;
+    if (loaderTicket != 0)
+        if (const std::shared_ptr<GlTextureLoader> sentTo = loader.lock()) sentTo->Abandon(loaderTicket);
+    glDeleteTextures(1, &id);
+}
+
+void GlTextures::UseLoader(std::shared_ptr<GlTextureLoader> loader, std::shared_ptr<Texture2D> whileLoading)
+{
+    CurrentLoader() = loader;
+    WhileLoading() = std::move(whileLoading);
+}
+
+bool GlTextures::IsLoading()
+{
+    const std::shared_ptr<GlTextureLoader> loader = CurrentLoader().lock();
+    return (loader && loader->HasWork()) || Texture2D::HasQueuedUploads();
 }
 
 GlTextureArray::~GlTextureArray()
@@ -162,10 +261,24 @@ GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
     return gl;
 }
 
+void GlTextures::StartFrameUploads() { UploadBytesLeft() = UploadBytesPerFrame; }
+
+void GlTextures::Send(Texture2D& texture, const GlContextLife& life)
+{
+    if (!texture.IsReadable() && !texture.HasHeldBlocks() && CurrentLoader().expired() &&
+        !SlotObject<GlTexture>(texture.GpuData(), life))
+        return;
+    Prepare(texture, life);
+}
+
 void GlTextures::Bind(Texture2D& texture, unsigned unit, const GlContextLife& life)
 {
     glActiveTexture(GL_TEXTURE0 + unit);
     GlTexture* gl = Prepare(texture, life);
+    if (gl->IsLoading() && WhileLoading() && WhileLoading().get() != &texture) {
+        Bind(*WhileLoading(), unit, life);
+        return;
+    }
     glBindTexture(GL_TEXTURE_2D, gl->id);
     ApplySampling(GL_TEXTURE_2D, texture.filterMode(), texture.wrapMode(), gl->mipmaps, gl->appliedFilter, gl->appliedWrap);
 }

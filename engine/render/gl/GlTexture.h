@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class GlTextureLoader;
 class RenderTexture;
 class TextureArray;
 
@@ -18,6 +19,11 @@ struct GlTexture final : GlResource {
     bool mipmaps = false;
     int appliedFilter = -1, appliedWrap = -1;   // sampler state last given to GL
     bool reportedTooLarge = false;
+    // The loader making this texture's storage, and the ticket of its job:
+    // until the storage has come the texture draws as transparent black.
+    std::weak_ptr<GlTextureLoader> loader;
+    std::uint64_t loaderTicket = 0;
+    bool IsLoading() const;
 };
 
 // The GPU side of a TextureArray.
@@ -45,9 +51,24 @@ struct GlRenderTarget final : GlResource {
 // a current context. A render target that cannot be made is logged and
 // binds nothing (none from Prepare).
 namespace GlTextures {
+// Big textures without a CPU copy get their storage made on the loader's
+// thread from now on (none: in this thread, as every other texture); until
+// a texture's storage has come, whileLoading is drawn in its place.
+void UseLoader(std::shared_ptr<GlTextureLoader> loader, std::shared_ptr<Texture2D> whileLoading);
+// Held blocks go up a bounded amount per frame; this starts the next frame's.
+void StartFrameUploads();
+// Whether storage is still on its way from the loader, or blocks wait to be sent.
+bool IsLoading();
+// Clears the bound storage of a texture through a framebuffer of its own,
+// leaving the framebuffer binding, scissor and clear colour as they were.
+void ClearToTransparent(unsigned texture);
 // The GPU side of a texture, uploaded when it is missing, from another
 // context, or older than the texels.
 GlTexture* Prepare(Texture2D& texture, const GlContextLife& life);
+// What the renderer sends at the start of a frame: as Prepare, except that
+// the storage of a texture without a CPU copy that holds nothing yet is made
+// here only on the loader's thread; otherwise when it is drawn or written.
+void Send(Texture2D& texture, const GlContextLife& life);
 void Bind(Texture2D& texture, unsigned unit, const GlContextLife& life);
 void Bind(const TextureArray& array, unsigned unit, const GlContextLife& life);
 GlRenderTarget* Prepare(RenderTexture& target, const GlContextLife& life, int maxSamples);

@@ -381,3 +381,43 @@ TEST(Texture2D, ApplyQueuesOnlyTexturesWithoutTexelsAndOnlyOnce)
     held.reset();
     EXPECT_TRUE(Texture2D::TakeQueuedUploads().empty());
 }
+
+TEST(Texture2D, HeldBlocksAreTakenOldestFirstUpToALimitButOneAtLeast)
+{
+    Texture2D texture(8, 8);
+    texture.MakeNoLongerReadable();
+    for (int i = 0; i < 4; ++i) texture.SetPixels32(2 * i, 0, 2, 8, std::vector<Color32>(16, Red));   // 64 bytes each
+    const struct { std::size_t limit; std::size_t taken; } cases[] = {{10, 1}, {127, 1}, {1000, 2}};
+    int nextX = 0;
+    for (const auto& c : cases) {
+        const std::vector<Texture2D::HeldBlock> blocks = texture.TakeHeldBlocks(c.limit);
+        ASSERT_EQ(blocks.size(), c.taken) << c.limit;
+        for (const Texture2D::HeldBlock& block : blocks) {
+            EXPECT_EQ(block.x, nextX);
+            nextX += 2;
+        }
+    }
+    EXPECT_FALSE(texture.HasHeldBlocks());
+}
+
+TEST(Texture2D, SpareTexelsComeBackFromTheLastBigBlockGivenBack)
+{
+    constexpr std::size_t Big = std::size_t{1} << 19;   // 2 MB of texels
+    std::vector<Color32> given(Big, Red);
+    const Color32* memory = given.data();
+    Texture2D::KeepSpareTexels(std::move(given));
+    std::vector<Color32> taken = Texture2D::SpareTexels(Big / 2);
+    EXPECT_EQ(taken.data(), memory);
+    EXPECT_EQ(taken.size(), Big / 2);
+    // Small buffers are not worth keeping; a request bigger than what is kept gets new memory.
+    Texture2D::KeepSpareTexels(std::vector<Color32>(16));
+    EXPECT_EQ(Texture2D::SpareTexels(Big).size(), Big);
+
+    // Made beside the game, then handed over whole; once dropped, nothing is kept.
+    Texture2D::PrepareSpareTexels(Big);
+    std::vector<Color32> prepared = Texture2D::SpareTexels(Big);
+    ASSERT_EQ(prepared.size(), Big);
+    Texture2D::KeepSpareTexels(std::move(prepared));
+    Texture2D::DropSpareTexels();
+    EXPECT_LT(Texture2D::SpareTexels(1).capacity(), Big);
+}

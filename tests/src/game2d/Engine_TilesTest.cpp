@@ -241,3 +241,17 @@ TEST(DigitImages, GeneratedDigitsAreTheirSizeWithInkAndClearCorners)
     }
     EXPECT_TRUE(Files::Exists(folder + "grid_cell.png"));
 }
+
+TEST_F(EngineTiles, AStripInAReusedBufferStillLeavesWhiteCellsClear)
+{
+    // A buffer an earlier upload gave back, still full of another picture's texels.
+    Texture2D::KeepSpareTexels(std::vector<Color32>(std::size_t{1000} * 300, Red));
+    std::vector<Color32> cells(20 * 6, White);
+    cells[0] = Green;
+    Open(20, 6, cells);
+    const std::shared_ptr<Texture2D> tile = TileTexture(engine->GetNumberTiles().front());
+    EXPECT_EQ(tile->GetPixel32(18, 15), DigitColour(1, false));
+    for (int y = 0; y < 300; y += 11)
+        for (int x = 50; x < 1000; x += 13) ASSERT_EQ(tile->GetPixel32(x, y), Transparent) << x << ", " << y;
+    for (int y = 50; y < 300; y += 11) ASSERT_EQ(tile->GetPixel32(25, y), Transparent) << y;
+}
