@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -180,4 +182,117 @@ TEST(CanvasDrawing, TheRendererDrawsTheCanvasInItsOverlayPass)
     EXPECT_EQ(drawn.QuadsThisFrame(), 2 + 3);
     EXPECT_EQ(Renderer::LastFrameStats().quads, 5);
     Renderer::SetBackend(nullptr);
+}
+
+namespace {
+RawImage* Textured(Transform& parent, const std::string& name, std::shared_ptr<Texture2D> texture, Color colour,
+                   Vector2 size, Vector2 position)
+{
+    RawImage* image = MakeRect(parent, name, size, position)->GetGameObject().AddComponent<RawImage>();
+    image->SetTexture(std::move(texture));
+    image->SetColor(colour);
+    return image;
+}
+}  // namespace
+
+TEST(CanvasDrawing, GraphicsOfOneKindShareADrawUnlessSomethingBetweenOverlapsThem)
+{
+    UiRig rig;
+    auto card = std::make_shared<Texture2D>(4, 4);
+    // Two cards side by side, each with its own picture on it, in hierarchy order.
+    Textured(rig.Root(), "left card", card, Color::red, {200, 200}, {-110, 0});
+    Textured(rig.Root(), "left picture", std::make_shared<Texture2D>(2, 2), Color::green, {100, 100}, {-110, 0});
+    Textured(rig.Root(), "right card", card, Color::blue, {200, 200}, {110, 0});
+    Textured(rig.Root(), "right picture", std::make_shared<Texture2D>(2, 2), Color::cyan, {100, 100}, {110, 0});
+    UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 3u);
+    EXPECT_EQ(list.runs[0].count, 2u);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue, Color::green, Color::cyan}));
+
+    // Boxes that only share an edge cover no pixel twice: a strip against the
+    // left picture's left edge still joins the cards.
+    Textured(rig.Root(), "edge", card, Color::white, {10, 100}, {-165, 0});
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue, Color::white, Color::green, Color::cyan}));
+
+    // A badge of the cards' texture over the right picture must stay above it,
+    // and a later one of that kind joins the badge's draw.
+    Textured(rig.Root(), "badge", card, Color::yellow, {40, 40}, {110, 0});
+    Textured(rig.Root(), "free", card, Color::magenta, {40, 40}, {0, 300});
+    list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 4u);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue, Color::white, Color::green, Color::cyan,
+                                                  Color::yellow, Color::magenta}));
+
+}
+
+TEST(CanvasDrawing, OpaqueQuadsDrawInRunsOfTheirOwnAndInvisibleOnesNotAtAll)
+{
+    UiRig rig;
+    struct Case {
+        const char* what;
+        Color colour;
+        float groupAlpha;
+        bool ownWord;
+        bool material;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"flat colour", Color::red, 1.0f, false, false, true},
+        {"see-through colour", Color{1, 0, 0, 0.5f}, 1.0f, false, false, false},
+        {"faded by its group", Color::red, 0.5f, false, false, false},
+        {"texture on its owner's word", Color::red, 1.0f, true, false, true},
+        {"a material without a word", Color::red, 1.0f, false, true, false},
+        {"a material with its owner's word", Color::red, 1.0f, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* holder = MakeRect(rig.Root(), c.what, {100, 100});
+        holder->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(c.groupAlpha);
+        if (c.ownWord || c.material) {
+            RawImage* image = Textured(*holder, "image", std::make_shared<Texture2D>(2, 2), c.colour, {100, 100}, {});
+            image->SetOpaqueTexels(c.ownWord);
+            if (c.material) image->SetMaterial(std::make_shared<Material>(Shader::Find("UI/Default")));
+        } else {
+            Coloured(*holder, "image", c.colour);
+        }
+        const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+        ASSERT_EQ(list.runs.size(), 1u);
+        EXPECT_EQ(list.runs[0].opaque, c.opaque);
+        Object::Destroy(&holder->GetGameObject());
+        rig.platform.Step();
+    }
+
+    // Fully transparent flat colour draws nothing.
+    Coloured(rig.Root(), "touch area", Color{1, 1, 1, 0});
+    EXPECT_TRUE(CanvasUpdateRegistry::BuildDrawList().quads.empty());
+}
+
+TEST(CanvasDrawing, ASlicedSpriteWithASolidCentreDrawsItWithoutBlending)
+{
+    UiRig rig;
+    auto texture = std::make_shared<Texture2D>(24, 24);
+    auto sprite = Sprite::Create(texture, {0, 0, 24, 24}, {0.5f, 0.5f}, 100.0f, {8, 8, 8, 8});
+    auto solid = Sprite::Create(texture, {0, 0, 24, 24}, {0.5f, 0.5f}, 100.0f, {8, 8, 8, 8});
+    solid->SetOpaqueCentre(true);
+    for (const auto& [card, centreOpaque] : {std::pair{sprite, false}, std::pair{solid, true}}) {
+        SCOPED_TRACE(centreOpaque);
+        Image* image = MakeImage(rig.Root(), "card", {300, 200});
+        image->SetSprite(card);
+        image->SetType(Image::Type::Sliced);
+        const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+        ASSERT_EQ(list.quads.size(), 9u);
+        if (!centreOpaque) {
+            ASSERT_EQ(list.runs.size(), 1u);
+            EXPECT_FALSE(list.runs[0].opaque);
+        } else {
+            // The eight edges around the centre share one blended draw.
+            ASSERT_EQ(list.runs.size(), 2u);
+            EXPECT_EQ(list.runs[0].count, 8u);
+            EXPECT_FALSE(list.runs[0].opaque);
+            EXPECT_EQ(list.runs[1].count, 1u);
+            EXPECT_TRUE(list.runs[1].opaque);
+        }
+        Object::Destroy(&image->GetGameObject());
+        rig.platform.Step();
+    }
 }
