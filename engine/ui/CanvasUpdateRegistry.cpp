@@ -129,6 +129,118 @@ void AppendVisit(std::vector<Quad2D>& quads, std::vector<Piece>& pieces, const G
     }
 }
 
+// The rectangle of a quad whose edges run along the screen's axes (corners
+// bottom-left, bottom-right, top-right, top-left), or none.
+std::optional<Rect> AxisAlignedRect(const Quad2D& q)
+{
+    const Vector3* c = q.corners;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return std::nullopt;
+    if (!(c[1].x > c[0].x) || !(c[2].y > c[1].y)) return std::nullopt;
+    return Rect{c[0].x, c[0].y, c[1].x - c[0].x, c[2].y - c[1].y};
+}
+
+// The part of a quad inside its rectangle `part`, sampling the same texels there.
+Quad2D SubQuad(const Quad2D& quad, const Rect& whole, const Rect& part)
+{
+    const auto u = [&](float x) { return quad.uv.x + (x - whole.x) / whole.width * quad.uv.width; };
+    const auto v = [&](float y) { return quad.uv.y + (y - whole.y) / whole.height * quad.uv.height; };
+    Quad2D out = quad;
+    out.corners[0] = {part.xMin(), part.yMin(), quad.corners[0].z};
+    out.corners[1] = {part.xMax(), part.yMin(), quad.corners[1].z};
+    out.corners[2] = {part.xMax(), part.yMax(), quad.corners[2].z};
+    out.corners[3] = {part.xMin(), part.yMax(), quad.corners[3].z};
+    out.uv = {u(part.xMin()), v(part.yMin()), u(part.xMax()) - u(part.xMin()), v(part.yMax()) - v(part.yMin())};
+    return out;
+}
+
+// What is left of `from` outside `cut`: up to four rectangles (the bands
+// below and above the cut, and left and right of it between them).
+void Subtract(const Rect& from, const Rect& cut, std::vector<Rect>& out)
+{
+    if (!Overlaps(from, cut)) {
+        out.push_back(from);
+        return;
+    }
+    const float y0 = std::max(from.yMin(), cut.yMin()), y1 = std::min(from.yMax(), cut.yMax());
+    if (cut.yMin() > from.yMin()) out.push_back({from.x, from.y, from.width, cut.yMin() - from.yMin()});
+    if (cut.yMax() < from.yMax()) out.push_back({from.x, cut.yMax(), from.width, from.yMax() - cut.yMax()});
+    if (cut.xMin() > from.xMin()) out.push_back({from.x, y0, cut.xMin() - from.xMin(), y1 - y0});
+    if (cut.xMax() < from.xMax()) out.push_back({cut.xMax(), y0, from.xMax() - cut.xMax(), y1 - y0});
+}
+
+bool Contains(const Rect& outer, const Rect& inner)
+{
+    return outer.xMin() <= inner.xMin() && outer.yMin() <= inner.yMin() && outer.xMax() >= inner.xMax() &&
+           outer.yMax() >= inner.yMax();
+}
+
+// Leaves out what a later opaque quad covers: every pixel there is written
+// again anyway. A quad wholly covered goes; an axis-aligned quad of the default
+// shader that is partly covered keeps only its uncovered bands (a card's
+// middle under the picture on it). The pieces are laid out anew.
+void LeaveOutCovered(std::vector<Quad2D>& quads, std::vector<Piece>& pieces)
+{
+    struct Cover {
+        std::size_t quad;
+        Rect rect;
+    };
+    std::vector<Cover> covers;
+    for (const Piece& piece : pieces) {
+        if (!piece.opaque) continue;
+        for (std::size_t i = piece.first; i < piece.first + piece.count; ++i)
+            if (const std::optional<Rect> rect = AxisAlignedRect(quads[i])) {
+                const Rect covered = ClipBounds(*rect, piece.clip);
+                if (covered.width > 0.0f && covered.height > 0.0f) covers.push_back({i, covered});
+            }
+    }
+    if (covers.empty()) return;
+
+    std::vector<Quad2D> kept;
+    kept.reserve(quads.size());
+    std::vector<Piece> laidOut;
+    std::vector<Rect> parts, next;
+    for (const Piece& piece : pieces) {
+        Piece out = piece;
+        out.first = kept.size();
+        out.count = 0;
+        for (std::size_t i = piece.first; i < piece.first + piece.count; ++i) {
+            const Quad2D& quad = quads[i];
+            const std::optional<Rect> rect = piece.material ? std::nullopt : AxisAlignedRect(quad);
+            const Rect bounds = ClipBounds(QuadBounds(quad), piece.clip);
+            bool hidden = false;
+            parts.clear();
+            if (rect) parts.push_back(*rect);
+            for (const Cover& cover : covers) {
+                if (cover.quad <= i || !Overlaps(cover.rect, bounds)) continue;
+                if (Contains(cover.rect, bounds)) {
+                    hidden = true;
+                    break;
+                }
+                if (!rect) continue;
+                next.clear();
+                for (const Rect& part : parts) Subtract(part, cover.rect, next);
+                parts.swap(next);
+            }
+            if (hidden) continue;
+            if (!rect || (parts.size() == 1 && parts.front() == *rect)) {
+                kept.push_back(quad);
+                ++out.count;
+                continue;
+            }
+            for (const Rect& part : parts) {
+                kept.push_back(SubQuad(quad, *rect, part));
+                ++out.count;
+            }
+        }
+        if (out.count == 0) continue;
+        out.bounds = QuadBounds(kept[out.first]);
+        for (std::size_t i = out.first + 1; i < out.first + out.count; ++i) out.bounds = Union(out.bounds, QuadBounds(kept[i]));
+        laidOut.push_back(out);
+    }
+    quads.swap(kept);
+    pieces.swap(laidOut);
+}
+
 // Quad by quad: a sliced image's edges surround its centre without touching it.
 bool PiecesOverlap(const Piece& a, const Piece& b, const std::vector<Rect>& quadBounds)
 {
@@ -198,6 +310,7 @@ void Build(UiDrawList& list)
     for (Canvas* canvas : Canvas::InDrawingOrder())
         for (const GraphicVisit& visit : CanvasWalker::Walk(*canvas))
             if (visit.visible) AppendVisit(quads, pieces, visit);
+    LeaveOutCovered(quads, pieces);
     Batch(quads, pieces, list);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,22 @@ std::vector<Color> ColoursDrawn()
     return colours;
 }
 
+Rect QuadBoundsOf(const Quad2D& quad) { return {quad.corners[0].x, quad.corners[0].y, quad.corners[2].x - quad.corners[0].x, quad.corners[2].y - quad.corners[0].y}; }
+
+Rect UnionOf(Rect a, Rect b)
+{
+    const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+// Layers that blend show every one of them in their order; an opaque one
+// would hide what lies wholly under it from the draw list.
+Color SeeThrough(Color colour)
+{
+    colour.a = 0.5f;
+    return colour;
+}
+
 Image* Coloured(Transform& parent, const std::string& name, Color colour, Vector2 size = {100, 100}, Vector2 position = {})
 {
     Image* image = MakeImage(parent, name, size, position);
@@ -40,20 +57,20 @@ Image* Coloured(Transform& parent, const std::string& name, Color colour, Vector
 TEST(CanvasDrawing, GraphicsDrawDepthFirstInSiblingOrder)
 {
     UiRig rig;
-    Image* panel = Coloured(rig.Root(), "panel", Color::red, {400, 400});
-    Image* child = Coloured(panel->GetGameObject().GetTransform(), "child", Color::green);
-    Coloured(child->GetGameObject().GetTransform(), "grandchild", Color::cyan);
-    Image* sibling = Coloured(rig.Root(), "sibling", Color::blue);
-    Image* hidden = Coloured(rig.Root(), "hidden", Color::yellow);
+    Image* panel = Coloured(rig.Root(), "panel", SeeThrough(Color::red), {400, 400});
+    Image* child = Coloured(panel->GetGameObject().GetTransform(), "child", SeeThrough(Color::green));
+    Coloured(child->GetGameObject().GetTransform(), "grandchild", SeeThrough(Color::cyan));
+    Image* sibling = Coloured(rig.Root(), "sibling", SeeThrough(Color::blue));
+    Image* hidden = Coloured(rig.Root(), "hidden", SeeThrough(Color::yellow));
     hidden->GetGameObject().SetActive(false);
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::green, Color::cyan, Color::blue}));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::red), SeeThrough(Color::green), SeeThrough(Color::cyan), SeeThrough(Color::blue)}));
     EXPECT_EQ(sibling->GetDepth(), 3);
     EXPECT_EQ(hidden->GetDepth(), -1);
 
     // A disabled graphic is skipped; what lies under it still draws.
     child->SetEnabled(false);
     sibling->GetRectTransform().SetAsFirstSibling();
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::blue, Color::red, Color::cyan}));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::blue), SeeThrough(Color::red), SeeThrough(Color::cyan)}));
 }
 
 TEST(CanvasDrawing, QuadsLandOnTheirScreenPixels)
@@ -112,16 +129,16 @@ TEST(CanvasDrawing, RectMaskClipsAndCullsWhatIsOutside)
 TEST(CanvasDrawing, CanvasesDrawBySortingOrder)
 {
     UiRig rig;
-    Coloured(rig.Root(), "game", Color::red);
+    Coloured(rig.Root(), "game", SeeThrough(Color::red));
     GameObject* popupObject = GameObject::Create("Popup");
     popupObject->AddComponent<RectTransform>();
     auto* popup = popupObject->AddComponent<Canvas>();
-    Coloured(popup->GetRectTransform(), "popup", Color::blue);
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue}));
+    Coloured(popup->GetRectTransform(), "popup", SeeThrough(Color::blue));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::red), SeeThrough(Color::blue)}));
     popup->SetSortingOrder(-5);
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::blue, Color::red}));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::blue), SeeThrough(Color::red)}));
     popup->SetEnabled(false);
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red}));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::red)}));
 }
 
 TEST(Image, SlicedSpriteKeepsItsCornersAndPreserveAspectFitsInside)
@@ -295,4 +312,40 @@ TEST(CanvasDrawing, ASlicedSpriteWithASolidCentreDrawsItWithoutBlending)
         Object::Destroy(&image->GetGameObject());
         rig.platform.Step();
     }
+}
+
+TEST(CanvasDrawing, WhatALaterOpaqueQuadCoversIsLeftOut)
+{
+    UiRig rig;
+    // A textured card under an opaque panel of half its side in its middle.
+    Textured(rig.Root(), "card", std::make_shared<Texture2D>(4, 4), Color::red, {400, 400}, {});
+    Image* panel = Coloured(rig.Root(), "panel", Color::green, {200, 200});
+    UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    // The card keeps four bands around the panel, each sampling its own part of the texture.
+    ASSERT_EQ(list.runs.size(), 2u);
+    ASSERT_EQ(list.runs[0].count, 4u);
+    Rect card = QuadBoundsOf(list.quads[0]);
+    for (std::size_t i = 1; i < 4; ++i) card = UnionOf(card, QuadBoundsOf(list.quads[i]));
+    float area = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Quad2D& band = list.quads[i];
+        const float width = band.corners[2].x - band.corners[0].x, height = band.corners[2].y - band.corners[0].y;
+        area += width * height;
+        EXPECT_NEAR(band.uv.x, (band.corners[0].x - card.x) / card.width, 1e-5f);
+        EXPECT_NEAR(band.uv.width, width / card.width, 1e-5f);
+        EXPECT_NEAR(band.uv.y, (band.corners[0].y - card.y) / card.height, 1e-5f);
+        EXPECT_NEAR(band.uv.height, height / card.height, 1e-5f);
+    }
+    EXPECT_NEAR(area, card.width * card.height * 0.75f, 0.5f);
+    EXPECT_TRUE(list.runs[1].opaque);
+
+    // A see-through panel hides nothing; an opaque one over the whole card hides all of it.
+    panel->SetColor(SeeThrough(Color::green));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, SeeThrough(Color::green)}));
+    panel->SetColor(Color::green);
+    panel->GetRectTransform().SetSizeDelta({500, 500});
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::green}));
+    // Drawn before the card, the panel covers nothing of it.
+    panel->GetRectTransform().SetAsFirstSibling();
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::green, Color::red}));
 }
