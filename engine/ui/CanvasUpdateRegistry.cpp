@@ -92,6 +92,9 @@ Rect ClipBounds(const Rect& bounds, const std::optional<PixelRect>& clip)
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// In screen pixels: a tile of the software rasteriser.
+constexpr float SmallestSolidMiddle = 64.0f * 64.0f;
+
 // The graphic's quads in screen pixels, appended to `quads`, cut into pieces
 // wherever the kind changes (a sliced image's opaque centre among its edges).
 void AppendVisit(std::vector<Quad2D>& quads, std::vector<Piece>& pieces, const GraphicVisit& visit)
@@ -118,8 +121,10 @@ void AppendVisit(std::vector<Quad2D>& quads, std::vector<Piece>& pieces, const G
         out.color = quad.color * tint;
         // Blended at alpha 0, the default shader leaves every pixel as it was.
         if (!material && out.color.a <= 0.0f) continue;
-        const bool opaque = (graphicOpaque || (quad.opaqueTexels && !material)) && out.color.a >= 1.0f;
         const Rect bounds = QuadBounds(out);
+        // A small solid middle is not worth a draw of its own beside its edges.
+        const bool solidMiddle = quad.opaqueTexels && !material && bounds.width * bounds.height >= SmallestSolidMiddle;
+        const bool opaque = (graphicOpaque || solidMiddle) && out.color.a >= 1.0f;
         if (pieces.size() == firstPiece || pieces.back().opaque != opaque)
             pieces.push_back({texture, material, clip, opaque, quads.size(), 0, bounds});
         Piece& piece = pieces.back();

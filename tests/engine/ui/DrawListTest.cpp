@@ -312,6 +312,15 @@ TEST(CanvasDrawing, ASlicedSpriteWithASolidCentreDrawsItWithoutBlending)
         Object::Destroy(&image->GetGameObject());
         rig.platform.Step();
     }
+
+    // A small button's middle is not worth a draw of its own: it blends with its edges.
+    Image* button = MakeImage(rig.Root(), "button", {60, 60});
+    button->SetSprite(solid);
+    button->SetType(Image::Type::Sliced);
+    const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 1u);
+    EXPECT_EQ(list.runs[0].count, 9u);
+    EXPECT_FALSE(list.runs[0].opaque);
 }
 
 TEST(CanvasDrawing, WhatALaterOpaqueQuadCoversIsLeftOut)
