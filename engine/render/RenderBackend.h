@@ -70,6 +70,9 @@ struct QuadStyle {
     TextureRef texture;
     const Material* material = nullptr;
     std::optional<PixelRect> clip;   // in target pixels; none: the pass's viewport
+    // Every pixel the quads draw is fully opaque: drawn without blending, which
+    // gives the same pixels for less work.
+    bool opaque = false;
 };
 
 // What draws: the GLES backend, or the null one for tests that need no pixels.

@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,7 +41,63 @@ PixelRect ToPixels(Rect rect)
     return {x, y, static_cast<int>(std::lround(rect.xMax())) - x, static_cast<int>(std::lround(rect.yMax())) - y};
 }
 
-void AppendVisit(UiDrawList& list, const GraphicVisit& visit)
+// A stretch of one graphic's quads that draws as one kind (texture, material,
+// clip, opaque or not), with the screen box it can touch.
+struct Piece {
+    TextureRef texture;
+    std::shared_ptr<Material> material;
+    std::optional<PixelRect> clip;
+    bool opaque = false;
+    std::size_t first = 0;   // into the frame's quads in hierarchy order
+    std::size_t count = 0;
+    Rect bounds{};           // of all its quads
+
+    bool SameKind(const Piece& other) const
+    {
+        return texture == other.texture && material == other.material && clip == other.clip && opaque == other.opaque;
+    }
+};
+
+// Interiors only: boxes that merely share an edge cover no pixel twice.
+bool Overlaps(const Rect& a, const Rect& b)
+{
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+Rect QuadBounds(const Quad2D& quad)
+{
+    float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+    for (const Vector3& c : quad.corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Union(const Rect& a, const Rect& b)
+{
+    const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+Rect ClipBounds(const Rect& bounds, const std::optional<PixelRect>& clip)
+{
+    if (!clip) return bounds;
+    const float x0 = std::max(bounds.xMin(), static_cast<float>(clip->x));
+    const float y0 = std::max(bounds.yMin(), static_cast<float>(clip->y));
+    const float x1 = std::min(bounds.xMax(), static_cast<float>(clip->x + clip->width));
+    const float y1 = std::min(bounds.yMax(), static_cast<float>(clip->y + clip->height));
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// In screen pixels: a tile of the software rasteriser.
+constexpr float SmallestSolidMiddle = 64.0f * 64.0f;
+
+// The graphic's quads in screen pixels, appended to `quads`, cut into pieces
+// wherever the kind changes (a sliced image's opaque centre among its edges).
+void AppendVisit(std::vector<Quad2D>& quads, std::vector<Piece>& pieces, const GraphicVisit& visit)
 {
     const Graphic& graphic = *visit.graphic;
     const UiMesh& mesh = graphic.GetMesh();
@@ -50,11 +107,10 @@ void AppendVisit(UiDrawList& list, const GraphicVisit& visit)
     const TextureRef texture = graphic.GetMainTexture();
     const std::optional<PixelRect> clip = visit.clip ? std::optional<PixelRect>(ToPixels(*visit.clip)) : std::nullopt;
     const std::shared_ptr<Material>& material = graphic.GetMaterial();
+    // The default shader draws texel times colour; a material of its own is opaque only on its owner's word.
+    const bool graphicOpaque = graphic.HasOpaqueTexels() || (!material && texture.IsEmpty());
+    const std::size_t firstPiece = pieces.size();
 
-    const bool continues = !list.runs.empty() && list.runs.back().texture == texture &&
-                           list.runs.back().material == material && list.runs.back().clip == clip;
-    if (!continues) list.runs.push_back({texture, material, clip, list.quads.size(), 0});
-    UiDrawList::Run& run = list.runs.back();
     for (const UiQuad& quad : mesh.Quads()) {
         Quad2D out;
         for (int i = 0; i < 4; ++i) {
@@ -63,17 +119,204 @@ void AppendVisit(UiDrawList& list, const GraphicVisit& visit)
         }
         out.uv = quad.uv;
         out.color = quad.color * tint;
-        list.quads.push_back(out);
-        ++run.count;
+        // Blended at alpha 0, the default shader leaves every pixel as it was.
+        if (!material && out.color.a <= 0.0f) continue;
+        const Rect bounds = QuadBounds(out);
+        // A small solid middle is not worth a draw of its own beside its edges.
+        const bool solidMiddle = quad.opaqueTexels && !material && bounds.width * bounds.height >= SmallestSolidMiddle;
+        const bool opaque = (graphicOpaque || solidMiddle) && out.color.a >= 1.0f;
+        if (pieces.size() == firstPiece || pieces.back().opaque != opaque)
+            pieces.push_back({texture, material, clip, opaque, quads.size(), 0, bounds});
+        Piece& piece = pieces.back();
+        piece.bounds = piece.count == 0 ? bounds : Union(piece.bounds, bounds);
+        ++piece.count;
+        quads.push_back(out);
+    }
+}
+
+// The rectangle of a quad whose edges run along the screen's axes (corners
+// bottom-left, bottom-right, top-right, top-left), or none.
+std::optional<Rect> AxisAlignedRect(const Quad2D& q)
+{
+    const Vector3* c = q.corners;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return std::nullopt;
+    if (!(c[1].x > c[0].x) || !(c[2].y > c[1].y)) return std::nullopt;
+    return Rect{c[0].x, c[0].y, c[1].x - c[0].x, c[2].y - c[1].y};
+}
+
+// The part of a quad inside its rectangle `part`, sampling the same texels there.
+Quad2D SubQuad(const Quad2D& quad, const Rect& whole, const Rect& part)
+{
+    const auto u = [&](float x) { return quad.uv.x + (x - whole.x) / whole.width * quad.uv.width; };
+    const auto v = [&](float y) { return quad.uv.y + (y - whole.y) / whole.height * quad.uv.height; };
+    Quad2D out = quad;
+    out.corners[0] = {part.xMin(), part.yMin(), quad.corners[0].z};
+    out.corners[1] = {part.xMax(), part.yMin(), quad.corners[1].z};
+    out.corners[2] = {part.xMax(), part.yMax(), quad.corners[2].z};
+    out.corners[3] = {part.xMin(), part.yMax(), quad.corners[3].z};
+    out.uv = {u(part.xMin()), v(part.yMin()), u(part.xMax()) - u(part.xMin()), v(part.yMax()) - v(part.yMin())};
+    return out;
+}
+
+// What is left of `from` outside `cut`: up to four rectangles (the bands
+// below and above the cut, and left and right of it between them).
+void Subtract(const Rect& from, const Rect& cut, std::vector<Rect>& out)
+{
+    if (!Overlaps(from, cut)) {
+        out.push_back(from);
+        return;
+    }
+    const float y0 = std::max(from.yMin(), cut.yMin()), y1 = std::min(from.yMax(), cut.yMax());
+    if (cut.yMin() > from.yMin()) out.push_back({from.x, from.y, from.width, cut.yMin() - from.yMin()});
+    if (cut.yMax() < from.yMax()) out.push_back({from.x, cut.yMax(), from.width, from.yMax() - cut.yMax()});
+    if (cut.xMin() > from.xMin()) out.push_back({from.x, y0, cut.xMin() - from.xMin(), y1 - y0});
+    if (cut.xMax() < from.xMax()) out.push_back({cut.xMax(), y0, from.xMax() - cut.xMax(), y1 - y0});
+}
+
+bool Contains(const Rect& outer, const Rect& inner)
+{
+    return outer.xMin() <= inner.xMin() && outer.yMin() <= inner.yMin() && outer.xMax() >= inner.xMax() &&
+           outer.yMax() >= inner.yMax();
+}
+
+// Leaves out what a later opaque quad covers: every pixel there is written
+// again anyway. A quad wholly covered goes; an axis-aligned quad of the default
+// shader that is partly covered keeps only its uncovered bands (a card's
+// middle under the picture on it). The pieces are laid out anew.
+void LeaveOutCovered(std::vector<Quad2D>& quads, std::vector<Piece>& pieces)
+{
+    struct Cover {
+        std::size_t quad;
+        Rect rect;
+    };
+    std::vector<Cover> covers;
+    for (const Piece& piece : pieces) {
+        if (!piece.opaque) continue;
+        for (std::size_t i = piece.first; i < piece.first + piece.count; ++i)
+            if (const std::optional<Rect> rect = AxisAlignedRect(quads[i])) {
+                const Rect covered = ClipBounds(*rect, piece.clip);
+                if (covered.width > 0.0f && covered.height > 0.0f) covers.push_back({i, covered});
+            }
+    }
+    if (covers.empty()) return;
+
+    std::vector<Quad2D> kept;
+    kept.reserve(quads.size());
+    std::vector<Piece> laidOut;
+    std::vector<Rect> parts, next;
+    for (const Piece& piece : pieces) {
+        Piece out = piece;
+        out.first = kept.size();
+        out.count = 0;
+        for (std::size_t i = piece.first; i < piece.first + piece.count; ++i) {
+            const Quad2D& quad = quads[i];
+            const std::optional<Rect> rect = piece.material ? std::nullopt : AxisAlignedRect(quad);
+            const Rect bounds = ClipBounds(QuadBounds(quad), piece.clip);
+            bool hidden = false;
+            parts.clear();
+            if (rect) parts.push_back(*rect);
+            for (const Cover& cover : covers) {
+                if (cover.quad <= i || !Overlaps(cover.rect, bounds)) continue;
+                if (Contains(cover.rect, bounds)) {
+                    hidden = true;
+                    break;
+                }
+                if (!rect) continue;
+                next.clear();
+                for (const Rect& part : parts) Subtract(part, cover.rect, next);
+                parts.swap(next);
+            }
+            if (hidden) continue;
+            if (!rect || (parts.size() == 1 && parts.front() == *rect)) {
+                kept.push_back(quad);
+                ++out.count;
+                continue;
+            }
+            for (const Rect& part : parts) {
+                kept.push_back(SubQuad(quad, *rect, part));
+                ++out.count;
+            }
+        }
+        if (out.count == 0) continue;
+        out.bounds = QuadBounds(kept[out.first]);
+        for (std::size_t i = out.first + 1; i < out.first + out.count; ++i) out.bounds = Union(out.bounds, QuadBounds(kept[i]));
+        laidOut.push_back(out);
+    }
+    quads.swap(kept);
+    pieces.swap(laidOut);
+}
+
+// Quad by quad: a sliced image's edges surround its centre without touching it.
+bool PiecesOverlap(const Piece& a, const Piece& b, const std::vector<Rect>& quadBounds)
+{
+    if (!Overlaps(a.bounds, b.bounds)) return false;
+    for (std::size_t i = a.first; i < a.first + a.count; ++i) {
+        if (!Overlaps(quadBounds[i], b.bounds)) continue;
+        for (std::size_t j = b.first; j < b.first + b.count; ++j)
+            if (Overlaps(quadBounds[i], quadBounds[j])) return true;
+    }
+    return false;
+}
+
+// Puts each piece into the latest run of its kind that no piece drawn after
+// that run overlaps, else into a new run at the end; then lays the quads out
+// run by run.
+void Batch(const std::vector<Quad2D>& quads, std::vector<Piece>& pieces, UiDrawList& list)
+{
+    std::vector<Rect> quadBounds(quads.size());
+    for (Piece& piece : pieces) {
+        piece.bounds = ClipBounds(piece.bounds, piece.clip);
+        for (std::size_t i = piece.first; i < piece.first + piece.count; ++i)
+            quadBounds[i] = ClipBounds(QuadBounds(quads[i]), piece.clip);
+    }
+    struct Batched {
+        std::vector<std::size_t> pieces;
+        Rect bounds{};
+    };
+    std::vector<Batched> batches;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        const Piece& piece = pieces[index];
+        std::size_t target = batches.size();
+        for (std::size_t b = batches.size(); b-- > 0;) {
+            if (pieces[batches[b].pieces.front()].SameKind(piece)) {
+                target = b;
+                break;
+            }
+            if (!Overlaps(batches[b].bounds, piece.bounds)) continue;
+            bool blocked = false;
+            for (std::size_t other : batches[b].pieces) blocked = blocked || PiecesOverlap(pieces[other], piece, quadBounds);
+            if (blocked) break;
+        }
+        if (target == batches.size()) {
+            batches.push_back({{index}, piece.bounds});
+        } else {
+            batches[target].pieces.push_back(index);
+            batches[target].bounds = Union(batches[target].bounds, piece.bounds);
+        }
+    }
+    list.quads.reserve(quads.size());
+    for (const Batched& batch : batches) {
+        const Piece& kind = pieces[batch.pieces.front()];
+        list.runs.push_back({kind.texture, kind.material, kind.clip, kind.opaque, list.quads.size(), 0});
+        for (std::size_t index : batch.pieces) {
+            const Piece& piece = pieces[index];
+            list.quads.insert(list.quads.end(), quads.begin() + static_cast<std::ptrdiff_t>(piece.first),
+                              quads.begin() + static_cast<std::ptrdiff_t>(piece.first + piece.count));
+            list.runs.back().count += piece.count;
+        }
     }
 }
 
 void Build(UiDrawList& list)
 {
     list.Clear();
+    std::vector<Quad2D> quads;
+    std::vector<Piece> pieces;
     for (Canvas* canvas : Canvas::InDrawingOrder())
         for (const GraphicVisit& visit : CanvasWalker::Walk(*canvas))
-            if (visit.visible) AppendVisit(list, visit);
+            if (visit.visible) AppendVisit(quads, pieces, visit);
+    LeaveOutCovered(quads, pieces);
+    Batch(quads, pieces, list);
 }
 }  // namespace
 
@@ -113,6 +356,7 @@ void CanvasUpdateRegistry::Draw()
         style.texture = run.texture;
         style.material = run.material.get();
         style.clip = run.clip;
+        style.opaque = run.opaque;
         Renderer::DrawQuads(std::span<const Quad2D>(list.quads.data() + run.first, run.count), style);
     }
 }

@@ -32,6 +32,12 @@ public:
     // What the quads sample; empty draws them in flat colour.
     virtual TextureRef GetMainTexture() const { return {}; }
 
+    // Its owner's word that every pixel it draws is fully opaque wherever its
+    // colour is (an icon without transparent texels, a material that outputs
+    // alpha 1): such quads are drawn without blending. Flat colour needs no word.
+    bool HasOpaqueTexels() const { return m_opaqueTexels; }
+    void SetOpaqueTexels(bool opaque) { m_opaqueTexels = opaque; }
+
     RectTransform& GetRectTransform() const;
     // The nearest canvas at or above the graphic.
     Canvas* GetCanvas() const;
@@ -68,6 +74,7 @@ private:
     Color m_tint = Color::white;
     std::shared_ptr<Material> m_material;
     bool m_raycastTarget = true;
+    bool m_opaqueTexels = false;
     int m_depth = -1;
     // The mesh cache: rebuilt when dirty or when the rectangle changed.
     mutable UiMesh m_mesh;

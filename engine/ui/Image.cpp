@@ -114,8 +114,10 @@ void Image::PopulateSliced(UiMesh& mesh, Rect rect) const
         for (int column = 0; column < 3; ++column) {
             if (row == 1 && column == 1 && !m_fillCenter) continue;
             if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            const bool centre = row == 1 && column == 1;
             mesh.AddRect({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]},
-                         {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]});
+                         {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}, Color::white,
+                         centre && m_sprite->HasOpaqueCentre());
         }
     }
 }

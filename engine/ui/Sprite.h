@@ -27,6 +27,10 @@ public:
     Vector4 GetBorder() const { return m_border; }
     // The rectangle as fractions of the texture.
     Rect GetUvRect() const;
+    // The maker's word that the texels inside the border are all fully opaque:
+    // a sliced image then draws its centre without blending.
+    bool HasOpaqueCentre() const { return m_opaqueCentre; }
+    void SetOpaqueCentre(bool opaque) { m_opaqueCentre = opaque; }
 
 private:
     std::shared_ptr<Texture2D> m_texture;
@@ -34,4 +38,5 @@ private:
     Vector2 m_pivot{0.5f, 0.5f};
     float m_pixelsPerUnit = 100.0f;
     Vector4 m_border{};
+    bool m_opaqueCentre = false;
 };

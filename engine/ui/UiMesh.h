@@ -10,6 +10,9 @@ struct UiQuad {
     Vector2 corners[4];   // bottom-left, bottom-right, top-right, top-left
     Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
     Color color = Color::white;
+    // Every texel the quad samples is fully opaque (a sliced sprite's solid
+    // centre): with an opaque colour it covers what lies behind.
+    bool opaqueTexels = false;
 };
 
 class UiMesh {
@@ -17,9 +20,10 @@ public:
     void Clear() { m_quads.clear(); }
     void AddQuad(const UiQuad& quad) { m_quads.push_back(quad); }
     // An axis-aligned rectangle from min to max.
-    void AddRect(Vector2 min, Vector2 max, Rect uv = {0.0f, 0.0f, 1.0f, 1.0f}, Color color = Color::white)
+    void AddRect(Vector2 min, Vector2 max, Rect uv = {0.0f, 0.0f, 1.0f, 1.0f}, Color color = Color::white,
+                 bool opaqueTexels = false)
     {
-        m_quads.push_back({{min, {max.x, min.y}, max, {min.x, max.y}}, uv, color});
+        m_quads.push_back({{min, {max.x, min.y}, max, {min.x, max.y}}, uv, color, opaqueTexels});
     }
     const std::vector<UiQuad>& Quads() const { return m_quads; }
     bool IsEmpty() const { return m_quads.empty(); }

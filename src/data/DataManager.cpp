@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "engine/io/PngCodec.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/render/Texture2D.h"
@@ -262,19 +261,24 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
     }
     // An error page, a cut-off download or a picture of hostile size must not become the picture for good.
     const std::string fetchedWhat = "the picture " + imageInfo.IdText() + " fetched from \"" + imageInfo.GetUrl().value_or("") + "\"";
-    if (!PictureLimits::CheckedPngSize(fetched->bytes, fetchedWhat) || !DecodePng(fetched->bytes)) {
+    std::shared_ptr<Texture2D> decoded = MakeTexture(fetched->bytes, FilterFor(imageInfo), fetchedWhat);
+    if (!decoded) {
         Log::Error("data: " + fetchedWhat + " (" + std::to_string(fetched->bytes.size()) +
                    " bytes) is not a PNG that decodes; it is not cached and does not open");
         Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
     const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
+    const std::vector<std::uint8_t> written = fetched->bytes;
     if (!Serializer::SaveCacheFile(path, CashImage(std::move(fetched->bytes)))) {
         Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
     const std::optional<CashImage> readBack = Serializer::LoadFromFile<CashImage>(path, MaxCachedPictureBytes);
-    std::shared_ptr<Texture2D> texture = readBack ? MakeTexture(readBack->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName) : nullptr;
+    // The picture is the file read back; when it holds the bytes just decoded, that decode is it.
+    std::shared_ptr<Texture2D> texture;
+    if (readBack && readBack->Bytes == written) texture = std::move(decoded);
+    else if (readBack) texture = MakeTexture(readBack->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName);
     const bool loaded = texture != nullptr;
     Reply(handler, loaded, std::move(texture));
 }

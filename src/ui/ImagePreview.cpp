@@ -140,6 +140,9 @@ void ImagePreview::SetIcon(std::shared_ptr<Texture2D> texture)
     const Vector3 fit = WorkDrawing::FitScale(m_iconTexture->width(), m_iconTexture->height());
     if (RawImage* image = m_image.Get()) {
         image->SetTexture(m_iconTexture);
+        // The grey drawing is as opaque as the picture: a picture without
+        // transparent cells covers the card under it and needs no blending.
+        image->SetOpaqueTexels(WorkDrawing::HasOnlyOpaqueTexels(*m_iconTexture));
         image->GetTransform().SetLocalScale(fit);
         image->SetEnabled(true);
     }

@@ -9,6 +9,8 @@
 #include "src/data/ISavedWorkData.h"
 #include "src/photo/FilterManager.h"
 
+#include <algorithm>
+
 std::shared_ptr<Material> WorkDrawing::NewGreyMaterial()
 {
     auto material = std::make_shared<Material>(Shader::Find(GreyShader));
@@ -66,6 +68,14 @@ std::shared_ptr<Texture2D> WorkDrawing::ProgressTexture(const ISavedWorkData& wo
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->LoadImage(work.GetPreview());
     return texture;
+}
+
+bool WorkDrawing::HasOnlyOpaqueTexels(const Texture2D& picture)
+{
+    constexpr std::size_t MostTexelsRead = 1024 * 1024;
+    const std::span<const Color32> texels = picture.Texels();
+    if (!picture.IsReadable() || texels.empty() || texels.size() > MostTexelsRead) return false;
+    return std::all_of(texels.begin(), texels.end(), [](Color32 texel) { return texel.a == 255; });
 }
 
 Vector3 WorkDrawing::FitScale(int width, int height)

@@ -50,6 +50,11 @@ public:
     // its proportions: (1, h / w, 1) for a wide one, (w / h, 1, 1) otherwise.
     static Vector3 FitScale(int width, int height);
 
+    // Every texel of the picture is fully opaque, so the grey drawing of it is
+    // too. False for a texture without a CPU copy and for one larger than
+    // 1024 x 1024 texels, which is not worth reading in a frame.
+    static bool HasOnlyOpaqueTexels(const Texture2D& picture);
+
     // Lays the work's filter over the picture, one tile per cell, or hides the
     // overlay when the work has none. The overlay keeps its tiling material and
     // its view rectangle, which is the picture's.

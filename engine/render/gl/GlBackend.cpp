@@ -531,6 +531,7 @@ void GlBackend::DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style)
     }
 
     ApplyState(program, true);
+    if (style.opaque) glDisable(GL_BLEND);
     SetUniforms(program, material, nullptr, &style.texture);
     if (style.clip) SetViewport(m_pass.viewport, style.clip);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_INT, nullptr);

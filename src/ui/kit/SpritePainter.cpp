@@ -110,5 +110,11 @@ std::shared_ptr<Sprite> SpritePainter::ToSprite(const std::string& name, Vector4
     const float side = static_cast<float>(m_side);
     auto sprite = Sprite::Create(texture, Rect{0.0f, 0.0f, side, side}, {0.5f, 0.5f}, 100.0f, border);
     sprite->name = name;
+    // A solid centre lets a sliced image draw its middle without blending.
+    bool solidCentre = border.x + border.z < side && border.y + border.w < side;
+    for (int y = static_cast<int>(border.y); solidCentre && y < m_side - static_cast<int>(border.w); ++y)
+        for (int x = static_cast<int>(border.x); solidCentre && x < m_side - static_cast<int>(border.z); ++x)
+            solidCentre = m_pixels[static_cast<std::size_t>(x + m_side * y)].a >= 1.0f;
+    sprite->SetOpaqueCentre(solidCentre);
     return sprite;
 }

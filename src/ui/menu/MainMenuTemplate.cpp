@@ -22,6 +22,7 @@
 #include "src/ui/TouchArea.h"
 #include "src/ui/WorkDrawing.h"
 #include "src/ui/kit/Theme.h"
+#include "src/ui/kit/ThemeSprites.h"
 #include "src/ui/kit/UIShaker.h"
 #include "src/ui/kit/UiBuild.h"
 #include "src/ui/localisation/TranslatedLabel.h"
@@ -67,12 +68,15 @@ RectTransform* CardTextAt(const char* name, RectTransform& card, Vector2 positio
 void BuildDailyCard(RectTransform& header, MainMenu& menu, MainMenu::Parts& parts)
 {
     constexpr float Bottom = HeaderHeight - CardMargin - CardHeight;
-    RectTransform* shadow = UiBuild::Stretched("CardShadow", header, {.left = CardMargin, .bottom = Bottom - 8.0f,
-                                                                      .right = CardMargin, .top = CardMargin - 4.0f});
-    UiBuild::AddRounded(*shadow, Theme::CardShadow, Corner::Card);
+    // The card and its shadow band are one image under the card: one layer to fill, not two.
+    RectTransform* shadowed = UiBuild::Stretched("CardShadow", header, {.left = CardMargin,
+                                                                        .bottom = Bottom - ThemeSprites::CardShadowUnits,
+                                                                        .right = CardMargin, .top = CardMargin});
+    UiBuild::AddImage(*shadowed, ThemeSprites::ShadowedCard(), Theme::Surface);
     RectTransform* card = UiBuild::Stretched("DailyCard", header,
                                              {.left = CardMargin, .bottom = Bottom, .right = CardMargin, .top = CardMargin});
-    UiBuild::AddRounded(*card, Theme::Surface, Corner::Card);
+    // The card's own face only takes the long press: invisible quads are not drawn.
+    UiBuild::AddRounded(*card, Color{1.0f, 1.0f, 1.0f, 0.0f}, Corner::Card);
 
     // The today tile: the picture of the day once it has been fetched.
     RectTransform* tileHolder = UiBuild::Placed("TodayArt", *card, {.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f},

@@ -276,6 +276,30 @@ TEST_F(GlPixels, OverlayQuadsDrawInScreenPixelsInsideTheirClip)
     EXPECT_TRUE(Near(screen->GetPixel32(45, 45), Color32{0, 0, 128, 255}));   // half blue over black
 }
 
+TEST_F(GlPixels, OpaqueQuadsReplaceWhatIsBehindAndTheNextDrawBlendsAgain)
+{
+    OrthoCamera(1.0f, Color::blue);
+    // Half-transparent red texels: blended they mix with the blue behind, drawn
+    // as opaque they are written as they are.
+    const std::shared_ptr<Texture2D> halfRed = SolidTexture(Color32{255, 0, 0, 128});
+    const int drawer = Renderer::AddOverlayDrawer([halfRed] {
+        QuadStyle opaque;
+        opaque.texture = halfRed;
+        opaque.opaque = true;
+        Renderer::DrawQuad(Renderer::RectQuad({0, 0, 32, 64}, {0, 0, 1, 1}, Color::white), opaque);
+        QuadStyle blended;
+        blended.texture = halfRed;
+        Renderer::DrawQuad(Renderer::RectQuad({32, 0, 32, 64}, {0, 0, 1, 1}, Color::white), blended);
+    });
+    const auto screen = DrawAndReadScreen();
+    Renderer::RemoveOverlayDrawer(drawer);
+
+    const Color32 written = screen->GetPixel32(10, 30), mixed = screen->GetPixel32(50, 30);
+    // The screen may keep no alpha of its own: the colours tell the draws apart.
+    EXPECT_TRUE(Near(written, Color32{255, 0, 0, written.a}));
+    EXPECT_TRUE(Near(mixed, Color32{128, 0, 127, mixed.a}));
+}
+
 TEST_F(GlPixels, ParticlesDrawAsCameraFacingQuads)
 {
     OrthoCamera(1.0f, Color::black);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -27,6 +30,22 @@ std::vector<Color> ColoursDrawn()
     return colours;
 }
 
+Rect QuadBoundsOf(const Quad2D& quad) { return {quad.corners[0].x, quad.corners[0].y, quad.corners[2].x - quad.corners[0].x, quad.corners[2].y - quad.corners[0].y}; }
+
+Rect UnionOf(Rect a, Rect b)
+{
+    const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+// Layers that blend show every one of them in their order; an opaque one
+// would hide what lies wholly under it from the draw list.
+Color SeeThrough(Color colour)
+{
+    colour.a = 0.5f;
+    return colour;
+}
+
 Image* Coloured(Transform& parent, const std::string& name, Color colour, Vector2 size = {100, 100}, Vector2 position = {})
 {
     Image* image = MakeImage(parent, name, size, position);
@@ -38,20 +57,20 @@ Image* Coloured(Transform& parent, const std::string& name, Color colour, Vector
 TEST(CanvasDrawing, GraphicsDrawDepthFirstInSiblingOrder)
 {
     UiRig rig;
-    Image* panel = Coloured(rig.Root(), "panel", Color::red, {400, 400});
-    Image* child = Coloured(panel->GetGameObject().GetTransform(), "child", Color::green);
-    Coloured(child->GetGameObject().GetTransform(), "grandchild", Color::cyan);
-    Image* sibling = Coloured(rig.Root(), "sibling", Color::blue);
-    Image* hidden = Coloured(rig.Root(), "hidden", Color::yellow);
+    Image* panel = Coloured(rig.Root(), "panel", SeeThrough(Color::red), {400, 400});
+    Image* child = Coloured(panel->GetGameObject().GetTransform(), "child", SeeThrough(Color::green));
+    Coloured(child->GetGameObject().GetTransform(), "grandchild", SeeThrough(Color::cyan));
+    Image* sibling = Coloured(rig.Root(), "sibling", SeeThrough(Color::blue));
+    Image* hidden = Coloured(rig.Root(), "hidden", SeeThrough(Color::yellow));
     hidden->GetGameObject().SetActive(false);
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::green, Color::cyan, Color::blue}));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::red), SeeThrough(Color::green), SeeThrough(Color::cyan), SeeThrough(Color::blue)}));
     EXPECT_EQ(sibling->GetDepth(), 3);
     EXPECT_EQ(hidden->GetDepth(), -1);
 
     // A disabled graphic is skipped; what lies under it still draws.
     child->SetEnabled(false);
     sibling->GetRectTransform().SetAsFirstSibling();
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::blue, Color::red, Color::cyan}));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::blue), SeeThrough(Color::red), SeeThrough(Color::cyan)}));
 }
 
 TEST(CanvasDrawing, QuadsLandOnTheirScreenPixels)
@@ -110,16 +129,16 @@ TEST(CanvasDrawing, RectMaskClipsAndCullsWhatIsOutside)
 TEST(CanvasDrawing, CanvasesDrawBySortingOrder)
 {
     UiRig rig;
-    Coloured(rig.Root(), "game", Color::red);
+    Coloured(rig.Root(), "game", SeeThrough(Color::red));
     GameObject* popupObject = GameObject::Create("Popup");
     popupObject->AddComponent<RectTransform>();
     auto* popup = popupObject->AddComponent<Canvas>();
-    Coloured(popup->GetRectTransform(), "popup", Color::blue);
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue}));
+    Coloured(popup->GetRectTransform(), "popup", SeeThrough(Color::blue));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::red), SeeThrough(Color::blue)}));
     popup->SetSortingOrder(-5);
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::blue, Color::red}));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::blue), SeeThrough(Color::red)}));
     popup->SetEnabled(false);
-    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red}));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{SeeThrough(Color::red)}));
 }
 
 TEST(Image, SlicedSpriteKeepsItsCornersAndPreserveAspectFitsInside)
@@ -180,4 +199,162 @@ TEST(CanvasDrawing, TheRendererDrawsTheCanvasInItsOverlayPass)
     EXPECT_EQ(drawn.QuadsThisFrame(), 2 + 3);
     EXPECT_EQ(Renderer::LastFrameStats().quads, 5);
     Renderer::SetBackend(nullptr);
+}
+
+namespace {
+RawImage* Textured(Transform& parent, const std::string& name, std::shared_ptr<Texture2D> texture, Color colour,
+                   Vector2 size, Vector2 position)
+{
+    RawImage* image = MakeRect(parent, name, size, position)->GetGameObject().AddComponent<RawImage>();
+    image->SetTexture(std::move(texture));
+    image->SetColor(colour);
+    return image;
+}
+}  // namespace
+
+TEST(CanvasDrawing, GraphicsOfOneKindShareADrawUnlessSomethingBetweenOverlapsThem)
+{
+    UiRig rig;
+    auto card = std::make_shared<Texture2D>(4, 4);
+    // Two cards side by side, each with its own picture on it, in hierarchy order.
+    Textured(rig.Root(), "left card", card, Color::red, {200, 200}, {-110, 0});
+    Textured(rig.Root(), "left picture", std::make_shared<Texture2D>(2, 2), Color::green, {100, 100}, {-110, 0});
+    Textured(rig.Root(), "right card", card, Color::blue, {200, 200}, {110, 0});
+    Textured(rig.Root(), "right picture", std::make_shared<Texture2D>(2, 2), Color::cyan, {100, 100}, {110, 0});
+    UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 3u);
+    EXPECT_EQ(list.runs[0].count, 2u);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue, Color::green, Color::cyan}));
+
+    // Boxes that only share an edge cover no pixel twice: a strip against the
+    // left picture's left edge still joins the cards.
+    Textured(rig.Root(), "edge", card, Color::white, {10, 100}, {-165, 0});
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue, Color::white, Color::green, Color::cyan}));
+
+    // A badge of the cards' texture over the right picture must stay above it,
+    // and a later one of that kind joins the badge's draw.
+    Textured(rig.Root(), "badge", card, Color::yellow, {40, 40}, {110, 0});
+    Textured(rig.Root(), "free", card, Color::magenta, {40, 40}, {0, 300});
+    list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 4u);
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, Color::blue, Color::white, Color::green, Color::cyan,
+                                                  Color::yellow, Color::magenta}));
+
+}
+
+TEST(CanvasDrawing, OpaqueQuadsDrawInRunsOfTheirOwnAndInvisibleOnesNotAtAll)
+{
+    UiRig rig;
+    struct Case {
+        const char* what;
+        Color colour;
+        float groupAlpha;
+        bool ownWord;
+        bool material;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"flat colour", Color::red, 1.0f, false, false, true},
+        {"see-through colour", Color{1, 0, 0, 0.5f}, 1.0f, false, false, false},
+        {"faded by its group", Color::red, 0.5f, false, false, false},
+        {"texture on its owner's word", Color::red, 1.0f, true, false, true},
+        {"a material without a word", Color::red, 1.0f, false, true, false},
+        {"a material with its owner's word", Color::red, 1.0f, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* holder = MakeRect(rig.Root(), c.what, {100, 100});
+        holder->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(c.groupAlpha);
+        if (c.ownWord || c.material) {
+            RawImage* image = Textured(*holder, "image", std::make_shared<Texture2D>(2, 2), c.colour, {100, 100}, {});
+            image->SetOpaqueTexels(c.ownWord);
+            if (c.material) image->SetMaterial(std::make_shared<Material>(Shader::Find("UI/Default")));
+        } else {
+            Coloured(*holder, "image", c.colour);
+        }
+        const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+        ASSERT_EQ(list.runs.size(), 1u);
+        EXPECT_EQ(list.runs[0].opaque, c.opaque);
+        Object::Destroy(&holder->GetGameObject());
+        rig.platform.Step();
+    }
+
+    // Fully transparent flat colour draws nothing.
+    Coloured(rig.Root(), "touch area", Color{1, 1, 1, 0});
+    EXPECT_TRUE(CanvasUpdateRegistry::BuildDrawList().quads.empty());
+}
+
+TEST(CanvasDrawing, ASlicedSpriteWithASolidCentreDrawsItWithoutBlending)
+{
+    UiRig rig;
+    auto texture = std::make_shared<Texture2D>(24, 24);
+    auto sprite = Sprite::Create(texture, {0, 0, 24, 24}, {0.5f, 0.5f}, 100.0f, {8, 8, 8, 8});
+    auto solid = Sprite::Create(texture, {0, 0, 24, 24}, {0.5f, 0.5f}, 100.0f, {8, 8, 8, 8});
+    solid->SetOpaqueCentre(true);
+    for (const auto& [card, centreOpaque] : {std::pair{sprite, false}, std::pair{solid, true}}) {
+        SCOPED_TRACE(centreOpaque);
+        Image* image = MakeImage(rig.Root(), "card", {300, 200});
+        image->SetSprite(card);
+        image->SetType(Image::Type::Sliced);
+        const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+        ASSERT_EQ(list.quads.size(), 9u);
+        if (!centreOpaque) {
+            ASSERT_EQ(list.runs.size(), 1u);
+            EXPECT_FALSE(list.runs[0].opaque);
+        } else {
+            // The eight edges around the centre share one blended draw.
+            ASSERT_EQ(list.runs.size(), 2u);
+            EXPECT_EQ(list.runs[0].count, 8u);
+            EXPECT_FALSE(list.runs[0].opaque);
+            EXPECT_EQ(list.runs[1].count, 1u);
+            EXPECT_TRUE(list.runs[1].opaque);
+        }
+        Object::Destroy(&image->GetGameObject());
+        rig.platform.Step();
+    }
+
+    // A small button's middle is not worth a draw of its own: it blends with its edges.
+    Image* button = MakeImage(rig.Root(), "button", {60, 60});
+    button->SetSprite(solid);
+    button->SetType(Image::Type::Sliced);
+    const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 1u);
+    EXPECT_EQ(list.runs[0].count, 9u);
+    EXPECT_FALSE(list.runs[0].opaque);
+}
+
+TEST(CanvasDrawing, WhatALaterOpaqueQuadCoversIsLeftOut)
+{
+    UiRig rig;
+    // A textured card under an opaque panel of half its side in its middle.
+    Textured(rig.Root(), "card", std::make_shared<Texture2D>(4, 4), Color::red, {400, 400}, {});
+    Image* panel = Coloured(rig.Root(), "panel", Color::green, {200, 200});
+    UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    // The card keeps four bands around the panel, each sampling its own part of the texture.
+    ASSERT_EQ(list.runs.size(), 2u);
+    ASSERT_EQ(list.runs[0].count, 4u);
+    Rect card = QuadBoundsOf(list.quads[0]);
+    for (std::size_t i = 1; i < 4; ++i) card = UnionOf(card, QuadBoundsOf(list.quads[i]));
+    float area = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Quad2D& band = list.quads[i];
+        const float width = band.corners[2].x - band.corners[0].x, height = band.corners[2].y - band.corners[0].y;
+        area += width * height;
+        EXPECT_NEAR(band.uv.x, (band.corners[0].x - card.x) / card.width, 1e-5f);
+        EXPECT_NEAR(band.uv.width, width / card.width, 1e-5f);
+        EXPECT_NEAR(band.uv.y, (band.corners[0].y - card.y) / card.height, 1e-5f);
+        EXPECT_NEAR(band.uv.height, height / card.height, 1e-5f);
+    }
+    EXPECT_NEAR(area, card.width * card.height * 0.75f, 0.5f);
+    EXPECT_TRUE(list.runs[1].opaque);
+
+    // A see-through panel hides nothing; an opaque one over the whole card hides all of it.
+    panel->SetColor(SeeThrough(Color::green));
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::red, SeeThrough(Color::green)}));
+    panel->SetColor(Color::green);
+    panel->GetRectTransform().SetSizeDelta({500, 500});
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::green}));
+    // Drawn before the card, the panel covers nothing of it.
+    panel->GetRectTransform().SetAsFirstSibling();
+    EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::green, Color::red}));
 }

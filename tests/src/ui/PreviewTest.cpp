@@ -271,6 +271,49 @@ TEST_F(GreyTextureShader, UncolouredCellsAreLightGreyAndColouredOnesShowTheProgr
     EXPECT_TRUE(Near(screen->GetPixel32(3 * Side / 4, Side / 2), (Color32{0, 0, 255, 255})));
 }
 
+TEST_F(GreyTextureShader, AnOpaquePictureDrawsTheSamePixelsWithoutBlending)
+{
+    ASSERT_TRUE(WorkDrawing::HasOnlyOpaqueTexels(*m_image->GetTexture().texture));
+    for (const bool withProgress : {false, true}) {
+        SCOPED_TRACE(withProgress);
+        m_material->SetTexture(WorkDrawing::ProgressTextureName,
+                               withProgress ? Picture({{0, 255, 0, 255}, {0, 0, 0, 0}}) : nullptr);
+        m_image->SetOpaqueTexels(false);
+        const auto blended = Draw();
+        m_image->SetOpaqueTexels(true);
+        const auto opaque = Draw();
+        for (int y = 0; y < Side; y += 7)
+            for (int x = 0; x < Side; x += 7) EXPECT_TRUE(Near(opaque->GetPixel32(x, y), blended->GetPixel32(x, y))) << x << ", " << y;
+    }
+}
+
+TEST(WorkDrawingPictures, APictureIsOpaqueOnlyWhenEveryTexelIsAndItCanBeRead)
+{
+    struct Case {
+        const char* what;
+        std::vector<Color32> texels;
+        bool unreadable;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"every texel opaque", {{10, 20, 30, 255}, {255, 255, 255, 255}}, false, true},
+        {"one see-through cell", {{10, 20, 30, 255}, {255, 255, 255, 254}}, false, false},
+        {"an empty cell", {{0, 0, 0, 0}, {255, 255, 255, 255}}, false, false},
+        {"no CPU copy left", {{10, 20, 30, 255}, {255, 255, 255, 255}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D picture(static_cast<int>(c.texels.size()), 1);
+        picture.SetPixels32(c.texels);
+        if (c.unreadable) picture.MakeNoLongerReadable();
+        EXPECT_EQ(WorkDrawing::HasOnlyOpaqueTexels(picture), c.opaque);
+    }
+    // A picture too large to read in a frame stays blended.
+    Texture2D large(1025, 1024);
+    large.SetPixels32(std::vector<Color32>(1025u * 1024u, Color32{1, 2, 3, 255}));
+    EXPECT_FALSE(WorkDrawing::HasOnlyOpaqueTexels(large));
+}
+
 #include "src/ui/LockitInfo.h"
 
 TEST(LockitInfoTable, AnswersTheLanguagesTextThenEnglishThenTheKey)

@@ -31,3 +31,14 @@ TEST(ThemeSprites, ShadowedCardIsAWhiteCardOverAShadowBandBelowIt)
     // The rounded corners leave the texture's corners clear.
     for (const auto& [x, y] : {std::pair{0, 0}, {side - 1, 0}, {0, side - 1}, {side - 1, side - 1}}) EXPECT_EQ(texture.GetPixel32(x, y).a, 0);
 }
+
+TEST(ThemeSprites, OnlySpritesWithASolidMiddleDrawItWithoutBlending)
+{
+    // The painter reads its own texels: the filled shapes are solid inside
+    // their corners, the outline is clear there.
+    EXPECT_TRUE(ThemeSprites::ShadowedCard()->HasOpaqueCentre());
+    EXPECT_TRUE(ThemeSprites::Rounded(Corner::Card)->HasOpaqueCentre());
+    EXPECT_TRUE(ThemeSprites::Rounded(Corner::Control)->HasOpaqueCentre());
+    EXPECT_FALSE(ThemeSprites::RoundedFrame(Corner::Card)->HasOpaqueCentre());
+    EXPECT_FALSE(ThemeSprites::Circle()->HasOpaqueCentre());   // no border: nothing to slice
+}
