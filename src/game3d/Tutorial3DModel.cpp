@@ -16,6 +16,8 @@
 #include "src/ui/kit/UiBuild.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -100,12 +102,38 @@ void Tutorial3DModel::Build(RectTransform& demo, Transform& window)
 
     RectTransform* picture = UiBuild::Stretched("Model", demo);
     picture->GetGameObject().AddComponent<RawImage>()->SetTexture(target);
-    picture->GetGameObject().AddComponent<Tutorial3DModelView>()->SetModel(rig);
+    auto* view = picture->GetGameObject().AddComponent<Tutorial3DModelView>();
+    view->SetModel(rig);
+    view->SetWindow(window.GetGameObject().GetComponent<RectTransform>());
+    // Off until the view finds its page on screen, in the same frame before the camera would draw.
+    rig->SetActive(false);
 }
 
-void Tutorial3DModelView::OnEnable()
+void Tutorial3DModelView::LateUpdate()
 {
-    if (GameObject* rig = m_rig.Get()) rig->SetActive(true);
+    GameObject* rig = m_rig.Get();
+    if (!rig) return;
+    const bool shown = OnScreen();
+    if (rig->IsActiveSelf() != shown) rig->SetActive(shown);
+}
+
+bool Tutorial3DModelView::OnScreen() const
+{
+    const RectTransform* picture = GetGameObject().GetComponent<RectTransform>();
+    const RectTransform* window = m_window.Get();
+    if (!picture || !window) return true;
+    const auto bounds = [](const RectTransform& rect) {
+        const std::array<Vector3, 4> corners = rect.GetWorldCorners();
+        Vector2 low{corners[0].x, corners[0].y}, high = low;
+        for (const Vector3& corner : corners) {
+            low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+            high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+        }
+        return std::pair{low, high};
+    };
+    const auto [pictureLow, pictureHigh] = bounds(*picture);
+    const auto [windowLow, windowHigh] = bounds(*window);
+    return pictureLow.x < windowHigh.x && pictureHigh.x > windowLow.x && pictureLow.y < windowHigh.y && pictureHigh.y > windowLow.y;
 }
 
 void Tutorial3DModelView::OnDisable()

@@ -20,17 +20,23 @@ public:
 };
 
 // On the page's picture of the model: the model and its camera are on while
-// the picture is, and go with it.
+// the picture is on screen inside the window, and go with it. The camera draws
+// into a multisampled texture, costly on a software renderer, so it stays off
+// while the pages before the model's are shown.
 class Tutorial3DModelView : public Component {
 public:
     void SetModel(GameObject* rig) { m_rig = rig; }
+    void SetWindow(RectTransform* window) { m_window = window; }
     GameObject* Model() const { return m_rig.Get(); }
 
 protected:
-    void OnEnable() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    bool OnScreen() const;
+
     Handle<GameObject> m_rig;
+    Handle<RectTransform> m_window;
 };

@@ -13,6 +13,7 @@
 #include "src/game3d/VoxCubeItem.h"
 #include "src/ui/SettingsWindow.h"
 #include "src/ui/TutorialWindow.h"
+#include "src/ui/kit/PositScrollRect.h"
 #include "src/ui/TutorialWindowTemplate.h"
 #include "tests/src/core/CoreFixture.h"
 
@@ -94,6 +95,10 @@ TEST_F(TutorialModelPage, TheThreeDTutorialShowsTheGreyModelItsCameraDraws)
     ASSERT_EQ(pictures.size(), 1u);
     Camera* camera = CameraInto(*pictures.front());
     ASSERT_NE(camera, nullptr);
+    // The model's page is the last one: its camera draws only while that page is on screen.
+    EXPECT_FALSE(camera->IsActiveAndEnabled()) << "drawn on the first page";
+    tutorial->GetScroll()->SetIndex(tutorial->PageCount() - 1);
+    Step(2);
     EXPECT_TRUE(camera->IsActiveAndEnabled());
 
     const std::vector<VoxCubeItem*> cubes = FindObjectsOfType<VoxCubeItem>();
@@ -109,6 +114,12 @@ TEST_F(TutorialModelPage, TheThreeDTutorialShowsTheGreyModelItsCameraDraws)
         EXPECT_NE(camera->cullingMask() & (1 << renderer->GetGameObject().GetLayer()), 0) << "a cube the camera skips";
     }
     EXPECT_EQ(numbers.size(), 6u);
+    tutorial->GetScroll()->SetIndex(0);
+    Step(2);
+    EXPECT_FALSE(camera->IsActiveAndEnabled()) << "drawn with its page away";
+    tutorial->GetScroll()->SetIndex(tutorial->PageCount() - 1);
+    Step(2);
+    ASSERT_TRUE(camera->IsActiveAndEnabled());
     // Closed, the model stops drawing.
     tutorial->CloseButtonClick();
     Step(30);
