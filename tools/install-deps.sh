@@ -15,6 +15,7 @@ packages=(
     libnotify-dev
     libimagequant-dev
     librsvg2-bin
+    xvfb
 )
 
 missing=()

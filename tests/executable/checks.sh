@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks of the mondrake executable as a player's shell meets it.
-# usage: checks.sh CHECK MONDRAKE   (CHECK: quiet-console, second-copy, quit-signal, until-library, launch-libraries)
+# usage: checks.sh CHECK MONDRAKE   (CHECK: quiet-console, second-copy, quit-signal, until-library, launch-libraries,
+#        window-without-egl)
 set -u
 check=$1
 mondrake=$2
@@ -51,6 +52,29 @@ until-library)
     [ "$(cat "$dir/out")" = "ready" ] || fail "standard output says: $(head -3 "$dir/out")"
     grep -q "Main menu initialize" "$dir/data/mondrake.log" || fail "the library never opened"
     grep -q "pause_AppData.SecondsInGame: " "$dir/data/mondrake.log" || fail "no pause before the quit"
+    ;;
+window-without-egl)
+    # A window on an X server: EGL when it can be had (big textures then get their storage on a loader thread),
+    # GLX when SDL cannot load EGL, so a machine without it still shows the game.
+    command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+    Xvfb -displayfd 3 -screen 0 640x1024x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+    server=$!
+    trap 'kill "$server" 2>/dev/null; rm -rf "$dir"' EXIT
+    tries=0
+    until [ -s "$dir/display" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || fail "Xvfb did not start"
+        sleep 0.1
+    done
+    display=":$(cat "$dir/display")"
+    DISPLAY=$display SDL_VIDEODRIVER=x11 "$mondrake" --frames 20 --data-dir "$dir/egl" 2>/dev/null || fail "exit status $? with EGL"
+    grep -q "platform: window .* on x11" "$dir/egl/mondrake.log" || fail "no window with EGL"
+    grep -q "render: big textures are made on a loader thread" "$dir/egl/mondrake.log" || fail "no loader thread with EGL"
+    DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_VIDEO_EGL_DRIVER="$dir/no-such-libEGL.so" \
+        "$mondrake" --frames 20 --data-dir "$dir/glx" 2>/dev/null || fail "exit status $? without EGL"
+    grep -q "with EGL; trying GLX" "$dir/glx/mondrake.log" || fail "no second try with GLX"
+    grep -q "platform: window .* on x11" "$dir/glx/mondrake.log" || fail "no window with GLX"
+    grep -q "render: big textures are made in the frame" "$dir/glx/mondrake.log" || fail "the loader was used with GLX"
     ;;
 launch-libraries)
     # What the game opens at first use must not be loaded at every launch.

@@ -6,6 +6,7 @@
 // After gl3.h, whose types it takes.
 #include <GLES2/gl2ext.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,19 @@ struct Egl {
                get(destroyImage, "eglDestroyImageKHR") && get(imageTargetTexture, "glEGLImageTargetTexture2DOES");
     }
 };
+
+// Under GLX, SDL_GL_GetProcAddress answers a stub for any name, EGL's too, and
+// calling one crashes: the EGL library already in the process, if there is one,
+// says first whether the game's context is an EGL one.
+bool GameContextIsEgl()
+{
+    void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return false;
+    const auto current = reinterpret_cast<PFNEGLGETCURRENTCONTEXTPROC>(dlsym(library, "eglGetCurrentContext"));
+    const bool egl = current && current() != EGL_NO_CONTEXT;
+    dlclose(library);
+    return egl;
+}
 
 bool HasExtension(const char* extensions, const char* name)
 {
@@ -97,6 +111,10 @@ private:
 
 std::unique_ptr<GlLoaderContext> MakeEglLoaderContext(std::string& whyNot)
 {
+    if (!GameContextIsEgl()) {
+        whyNot = "the game's GL context is not an EGL one";
+        return nullptr;
+    }
     Egl egl;
     if (!egl.Load()) {
         whyNot = "EGL images are not to be had beside the window's context";

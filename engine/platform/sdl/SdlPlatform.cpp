@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -92,7 +93,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     // Quit signals are ours (SDL would take SIGINT and SIGTERM but not SIGHUP).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // EGL on X11 too, as on the offscreen driver: big textures are made on a
-    // thread with a context sharing the game's, which EGL makes without a surface.
+    // loader thread in an EGL context of its own, current without a surface.
+    // Where X11 has no usable EGL the window is made again with GLX below.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     QuitSignals::Install();
     bool started = StartVideo(m_headless);
@@ -107,26 +109,38 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     }
     m_sdlStarted = true;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // No high-density request: the size asked for is the size in pixels.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (m_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_options.widthPixels, m_options.heightPixels, flags);
-    if (!m_window) {
-        Log::Error(std::string("platform: the window could not be made (") + SDL_GetError() + "); nothing will be drawn");
-        return;
+    const auto makeWindowAndContext = [&] {
+        // Set each time: starting video again resets them.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_options.widthPixels, m_options.heightPixels, flags);
+        if (!m_window) return std::string("the window could not be made (") + SDL_GetError() + ")";
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context) return std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")";
+        return std::string();
+    };
+    std::string problem = makeWindowAndContext();
+    if (!problem.empty() && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        // SDL keeps its choice of EGL for the video device's life: start video again without the hint.
+        Log::Warning("platform: " + problem + " with EGL; trying GLX");
+        if (m_window) SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        problem = StartVideo(false) ? makeWindowAndContext() : std::string("SDL video did not start again");
     }
-    m_context = SDL_GL_CreateContext(m_window);
-    if (!m_context) {
-        Log::Error(std::string("platform: no OpenGL ES 3.0 context (") + SDL_GetError() + "); nothing will be drawn");
+    if (!problem.empty()) {
+        Log::Error("platform: " + problem + "; nothing will be drawn");
         return;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
