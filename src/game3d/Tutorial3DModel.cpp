@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "src/game3d/Tutorial3DMoveVox.h"
@@ -16,8 +17,6 @@
 #include "src/ui/kit/UiBuild.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 #include <memory>
 #include <string>
 
@@ -122,18 +121,9 @@ bool Tutorial3DModelView::OnScreen() const
     const RectTransform* picture = GetGameObject().GetComponent<RectTransform>();
     const RectTransform* window = m_window.Get();
     if (!picture || !window) return true;
-    const auto bounds = [](const RectTransform& rect) {
-        const std::array<Vector3, 4> corners = rect.GetWorldCorners();
-        Vector2 low{corners[0].x, corners[0].y}, high = low;
-        for (const Vector3& corner : corners) {
-            low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
-            high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
-        }
-        return std::pair{low, high};
-    };
-    const auto [pictureLow, pictureHigh] = bounds(*picture);
-    const auto [windowLow, windowHigh] = bounds(*window);
-    return pictureLow.x < windowHigh.x && pictureHigh.x > windowLow.x && pictureLow.y < windowHigh.y && pictureHigh.y > windowLow.y;
+    const auto bounds = [](const RectTransform& rect) { return CanvasWalker::ScreenBounds(rect.LocalToWorldMatrix(), rect.GetRect()); };
+    const Rect shown = bounds(*picture), inside = bounds(*window);
+    return shown.xMin() < inside.xMax() && inside.xMin() < shown.xMax() && shown.yMin() < inside.yMax() && inside.yMin() < shown.yMax();
 }
 
 void Tutorial3DModelView::OnDisable()
