@@ -11,15 +11,18 @@
 
 #pragma vertex
 out vec2 uv;
+out vec4 colour;
 
 void main()
 {
     uv = mk_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    colour = mk_Color;
     gl_Position = ObjectToClip(mk_Position);
 }
 
 #pragma fragment
 in vec2 uv;
+in vec4 colour;
 out vec4 fragColor;
 
 void main()
@@ -33,5 +36,5 @@ void main()
     // A cell is 50 texels: past 8 texels a pixel it is about 6 pixels wide.
     alpha *= 1.0 - smoothstep(5.0, 8.0, footprint);
     vec3 straight = texel.a > 0.002 ? texel.rgb / texel.a : vec3(0.0);
-    fragColor = vec4(straight * alpha, alpha);
+    fragColor = vec4(straight * alpha, alpha) * colour;
 }

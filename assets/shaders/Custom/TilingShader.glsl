@@ -13,21 +13,24 @@
 
 #pragma vertex
 out vec2 uv;
+out vec4 colour;
 
 void main()
 {
     vec2 repeat = vec2(RepeatX > 0.0 ? RepeatX : _MainTex_ST.x, RepeatY > 0.0 ? RepeatY : _MainTex_ST.y);
     uv = mk_UV * repeat + _MainTex_ST.zw;
+    colour = mk_Color * _Color;
     gl_Position = ObjectToClip(mk_Position);
 }
 
 #pragma fragment
 in vec2 uv;
+in vec4 colour;
 out vec4 fragColor;
 
 void main()
 {
     // fract keeps the repeat exact whatever wrap mode the texture has; the
     // gradients of the unbroken coordinates keep a tile's edge free of seams.
-    fragColor = textureGrad(_MainTex, fract(uv), dFdx(uv), dFdy(uv)) * _Color;
+    fragColor = textureGrad(_MainTex, fract(uv), dFdx(uv), dFdy(uv)) * colour;
 }

@@ -86,6 +86,45 @@ TEST_F(GlPixels, CameraViewportClipsItsDrawing)
     EXPECT_EQ(front->pixelWidth(), 32);
 }
 
+TEST_F(GlPixels, CameraOnPartOfTheScreenClearsOnlyItsViewport)
+{
+    // The back camera fills the screen with a near green quad (writing depth);
+    // the front one, on the right half, has a far white quad behind it that
+    // shows only where its clear reset the depth.
+    const struct { CameraClearFlags flags; Color32 right; const char* name; } cases[] = {
+        {CameraClearFlags::SolidColor, White, "colour and depth"},
+        {CameraClearFlags::Depth, White, "depth only"},
+        {CameraClearFlags::Nothing, Green, "nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* back = OrthoCamera(1.0f, Color::blue, "Back");
+        back->SetDepth(0);
+        back->SetCullingMask(1 << 1);
+        MeshRenderer* nearQuad = Quad({0, 0, -1}, 50.0f, Unlit(SolidTexture(Green)), "Near");
+        nearQuad->GetGameObject().SetLayer(1);
+        Camera* front = OrthoCamera(1.0f, Color::red, "Front");
+        front->SetDepth(1);
+        front->SetClearFlags(c.flags);
+        front->SetCullingMask(1 << 2);
+        front->SetRect({0.5f, 0.0f, 0.5f, 1.0f});
+        // Half the view's height: pixels 16 to 47 of the screen's 64, and the
+        // right half's 32 columns from 40 to 55.
+        MeshRenderer* farQuad = Quad({0, 0, 1}, 0.5f, Unlit(SolidTexture(White)), "Far");
+        farQuad->GetGameObject().SetLayer(2);
+        const auto screen = DrawAndReadScreen();
+
+        EXPECT_TRUE(Near(screen->GetPixel32(10, 32), Green));   // the back camera's half, untouched
+        EXPECT_TRUE(Near(screen->GetPixel32(31, 5), Green));
+        EXPECT_TRUE(Near(screen->GetPixel32(48, 32), c.right));   // the far quad, or the near one where depth stayed
+        const Color32 cleared = c.flags == CameraClearFlags::SolidColor ? Red : Green;
+        EXPECT_TRUE(Near(screen->GetPixel32(33, 5), cleared));   // the front half outside its quad
+        EXPECT_TRUE(Near(screen->GetPixel32(63, 63), cleared));
+        for (GameObject* object : {&nearQuad->GetGameObject(), &farQuad->GetGameObject(), &back->GetGameObject(), &front->GetGameObject()})
+            Object::DestroyImmediate(object);
+    }
+}
+
 TEST_F(GlPixels, TransparentLayersBlendBackToFront)
 {
     OrthoCamera(1.0f, Color::black);
