@@ -15,7 +15,10 @@ out vec4 colour;
 void main()
 {
     uv = mk_UV * _MainTex_ST.xy + _MainTex_ST.zw;
-    colour = mk_Color * vec4(1.0, 1.0, 1.0, _Alpha);
+    // Carried as a vertex value, as the interface's quads carry their colour:
+    // a software GL then sets this layer up as it does them, at no extra
+    // cost. Vertex colours (at most 1) leave the layer as it was.
+    colour = max(mk_Color, vec4(1.0)) * vec4(1.0, 1.0, 1.0, _Alpha);
     gl_Position = ObjectToClip(mk_Position);
 }
 

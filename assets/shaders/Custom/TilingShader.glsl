@@ -19,7 +19,10 @@ void main()
 {
     vec2 repeat = vec2(RepeatX > 0.0 ? RepeatX : _MainTex_ST.x, RepeatY > 0.0 ? RepeatY : _MainTex_ST.y);
     uv = mk_UV * repeat + _MainTex_ST.zw;
-    colour = mk_Color * _Color;
+    // Carried as a vertex value, as the interface's quads carry their colour:
+    // a software GL then sets this layer up as it does them, at no extra
+    // cost. Vertex colours (at most 1) leave the layer as it was.
+    colour = max(mk_Color, vec4(1.0)) * _Color;
     gl_Position = ObjectToClip(mk_Position);
 }
 

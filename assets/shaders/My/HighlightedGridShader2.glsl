@@ -19,7 +19,10 @@ out vec4 colour;
 void main()
 {
     cellUv = mk_UV * _MainTex_ST.xy;
-    colour = mk_Color * _HighlightTint;
+    // Carried as a vertex value, as the interface's quads carry their colour:
+    // a software GL then sets this layer up as it does them, at no extra
+    // cost. Vertex colours (at most 1) leave the layer as it was.
+    colour = max(mk_Color, vec4(1.0)) * _HighlightTint;
     gl_Position = ObjectToClip(mk_Position);
 }
 

@@ -125,6 +125,31 @@ TEST_F(GlPixels, CameraOnPartOfTheScreenClearsOnlyItsViewport)
     }
 }
 
+TEST_F(GlPixels, ThePictureLayersIgnoreTheColourTheirQuadsCarry)
+{
+    // The interface draws its images as quads carrying the image's colour; the
+    // picture layers' shaders also serve such images and must draw the same
+    // whatever that colour is.
+    for (const char* shader : {"Custom/GrayShader", "Custom/TilingShader", "My/HighlightedGridShader2", "Custom/AlphaBaseShader"}) {
+        SCOPED_TRACE(shader);
+        Camera* camera = OrthoCamera(1.0f, Color::black);
+        const auto material = std::make_shared<Material>(Shader::Find(shader));
+        const auto texture = SolidTexture(Color32{200, 100, 50, 255});
+        const int drawer = Renderer::AddOverlayDrawer([&] {
+            QuadStyle style;
+            style.texture = texture;
+            style.material = material.get();
+            Renderer::DrawQuad(Renderer::RectQuad({4, 4, 24, 24}, {0, 0, 1, 1}, Color::white), style);
+            Renderer::DrawQuad(Renderer::RectQuad({36, 36, 24, 24}, {0, 0, 1, 1}, Color{0.2f, 0.4f, 0.6f, 0.5f}), style);
+        });
+        const auto screen = DrawAndReadScreen();
+        Renderer::RemoveOverlayDrawer(drawer);
+        EXPECT_NE(screen->GetPixel32(16, 16), (Color32{0, 0, 0, 255}));   // it drew
+        EXPECT_EQ(screen->GetPixel32(16, 16), screen->GetPixel32(48, 48));
+        Object::DestroyImmediate(&camera->GetGameObject());
+    }
+}
+
 TEST_F(GlPixels, TransparentLayersBlendBackToFront)
 {
     OrthoCamera(1.0f, Color::black);
