@@ -86,11 +86,11 @@ namespace {
 // Smaller buffers come from the heap's own reused memory anyway.
 constexpr std::size_t SpareTexelsMinimum = (std::size_t{1} << 20) / sizeof(Color32);
 
-// Used on the game's thread only; the preparing thread hands its buffers over through the future.
+// Used on the game's thread only; each preparing thread hands its buffer over through its future.
 struct SpareTexelStore {
     std::vector<Color32> kept;
     std::vector<std::vector<Color32>> prepared;
-    std::future<std::vector<std::vector<Color32>>> preparing;
+    std::vector<std::future<std::vector<Color32>>> preparing;   // oldest first
 };
 
 SpareTexelStore& Spares()
@@ -106,10 +106,18 @@ SpareTexelStore& Spares()
     return store;
 }
 
-void TakePrepared(SpareTexelStore& store)
+// The buffers made ready so far, and with wait the oldest still on its way too.
+void TakePrepared(SpareTexelStore& store, bool wait)
 {
-    if (!store.preparing.valid()) return;
-    for (std::vector<Color32>& buffer : store.preparing.get()) store.prepared.push_back(std::move(buffer));
+    for (auto it = store.preparing.begin(); it != store.preparing.end();) {
+        const bool first = it == store.preparing.begin();
+        if (!(wait && first) && it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        store.prepared.push_back(it->get());
+        it = store.preparing.erase(it);
+    }
 }
 }  // namespace
 
@@ -119,7 +127,7 @@ std::vector<Color32> Texture2D::SpareTexels(std::size_t count)
     std::vector<Color32> texels;
     if (store.kept.capacity() >= count) texels = std::exchange(store.kept, {});
     if (texels.capacity() < count) {
-        TakePrepared(store);
+        TakePrepared(store, store.prepared.empty());
         const auto fits = std::find_if(store.prepared.begin(), store.prepared.end(),
                                        [count](const std::vector<Color32>& buffer) { return buffer.capacity() >= count; });
         if (fits != store.prepared.end()) {
@@ -137,24 +145,25 @@ void Texture2D::KeepSpareTexels(std::vector<Color32>&& texels)
     SpareTexelStore& store = Spares();
     if (texels.capacity() > store.kept.capacity()) store.kept = std::move(texels);
     // Buffers come back now: what was made ready and is still unused is not needed.
-    if (store.preparing.valid() && store.preparing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) TakePrepared(store);
-    if (!store.preparing.valid()) store.prepared.clear();
+    TakePrepared(store, false);
+    if (store.preparing.empty()) store.prepared.clear();
 }
 
 void Texture2D::PrepareSpareTexels(std::size_t count, int buffers)
 {
     SpareTexelStore& store = Spares();
-    if (store.preparing.valid() || buffers <= 0) return;
-    // Written once through, so their pages are mapped before the frames that use them.
-    store.preparing = std::async(std::launch::async, [count, buffers] {
-        return std::vector<std::vector<Color32>>(static_cast<std::size_t>(buffers), std::vector<Color32>(count));
-    });
+    if (!store.preparing.empty()) return;
+    // Written once through, so their pages are mapped before the frames that
+    // use them; each on a thread of its own, so the first is ready soonest.
+    for (int i = 0; i < buffers; ++i)
+        store.preparing.push_back(std::async(std::launch::async, [count] { return std::vector<Color32>(count); }));
 }
 
 void Texture2D::DropSpareTexels()
 {
     SpareTexelStore& store = Spares();
-    TakePrepared(store);
+    for (std::future<std::vector<Color32>>& buffer : store.preparing) buffer.wait();
+    store.preparing.clear();
     store.prepared.clear();
     store.kept = std::vector<Color32>();   // its memory goes too
 }

@@ -120,7 +120,8 @@ public:
     // that a frame's block does not first fault in fresh pages (some 14 ms for
     // 14 MB here). SpareTexels answers count texels of unspecified value: the
     // buffer given back last when it is big enough, else one of those
-    // PrepareSpareTexels made on a thread of its own, else a new one. The GPU
+    // PrepareSpareTexels made, each on a thread of its own (the oldest is
+    // waited for when none is ready yet), else a new one. The GPU
     // backend gives big blocks' buffers back once sent; one is kept.
     // DropSpareTexels lets them all go.
     static std::vector<Color32> SpareTexels(std::size_t count);

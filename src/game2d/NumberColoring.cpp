@@ -42,8 +42,11 @@ constexpr std::uint8_t ColouredAlpha = 230;
 constexpr std::uint8_t WrongMarkAlpha = 128;
 constexpr int BombReach = 3;
 constexpr int ColumnsPerFrame = 20;
-// Strips of the first tile may be baked before its storage is there; this many get memory made ready.
-constexpr int FirstStripsPrepared = 1;
+// The strips of a whole first tile (3600 texels a side) that are baked, in
+// frames coming one after another, before its storage is there: each holds
+// memory of its own, made ready beside the frames. A smaller first tile's
+// storage comes sooner, and as many fewer strips wait for it.
+constexpr int FullTileStripsWaiting = 4;
 
 constexpr std::uint32_t Key(Color32 c)
 {
@@ -601,7 +604,9 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
     // The first strips' memory is made ready beside the frames (they may wait
     // for the first tile's storage, each holding its own); later strips reuse it.
     const auto stripTexels = [](int stripWidth, int height) { return static_cast<std::size_t>(stripWidth) * static_cast<std::size_t>(height); };
-    const int firstStrips = std::min(FirstStripsPrepared, (tiles.front().width / CELL_SIZE + ColumnsPerFrame - 1) / ColumnsPerFrame);
+    const double firstTileShare = double(tiles.front().width) * tiles.front().height / (double(TilePixels) * TilePixels);
+    const int firstStrips = std::min(std::max(1, static_cast<int>(std::lround(FullTileStripsWaiting * firstTileShare))),
+                                     (tiles.front().width / CELL_SIZE + ColumnsPerFrame - 1) / ColumnsPerFrame);
     Texture2D::PrepareSpareTexels(stripTexels(std::min(ColumnsPerFrame * CELL_SIZE, tiles.front().width), tiles.front().height), firstStrips);
     const std::vector<Color32> clearBlock(static_cast<std::size_t>(CELL_SIZE) * CELL_SIZE, Color32{0, 0, 0, 0});
 

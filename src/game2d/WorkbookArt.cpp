@@ -7,6 +7,8 @@
 #include "src/ui/kit/Theme.h"
 
 #include <algorithm>
+#include <array>
+#include <future>
 #include <cmath>
 
 namespace {
@@ -22,14 +24,6 @@ constexpr Color BulbDim = Theme::QuietInk;
 constexpr Color DoneGreen = Theme::Success;
 
 using Maker = std::shared_ptr<Sprite> (*)();
-
-// Each sprite is drawn the first time it is asked for and shared afterwards.
-template <Maker make>
-std::shared_ptr<Sprite> Once()
-{
-    static const std::shared_ptr<Sprite> sprite = make();
-    return sprite;
-}
 
 std::shared_ptr<Sprite> MakeShadow(bool darkAtBottom, const char* name)
 {
@@ -218,19 +212,43 @@ std::shared_ptr<Sprite> MakeDoneBadge()
     painter.Paint([](Vector2 p) { return TickD(p, 0.62f, {0.5f, 0.5f}); }, White);
     return painter.ToSprite("done badge");
 }
+constexpr std::array<Maker, 14> Makers{MakeShadowAbove, MakeShadowBelow, MakeBackIcon,   MakeReplayIcon, MakeSingleBrushIcon,
+                                       MakeStrokeBrushIcon, MakeLassoIcon, MakeBombIcon,  MakeBulbOnIcon, MakeBulbOffIcon,
+                                       MakeCheckIcon,   MakeCloseIcon,   MakeShareIcon, MakeDoneBadge};
+
+// All of them are drawn the first time any is asked for (the game window shows
+// most at once), each on a thread of its own, and shared afterwards. Drawing
+// one touches nothing but its own painter and texture.
+const std::array<std::shared_ptr<Sprite>, Makers.size()>& AllDrawn()
+{
+    static const std::array<std::shared_ptr<Sprite>, Makers.size()> drawn = [] {
+        std::array<std::future<std::shared_ptr<Sprite>>, Makers.size()> drawing;
+        for (std::size_t i = 0; i < Makers.size(); ++i) drawing[i] = std::async(std::launch::async, Makers[i]);
+        std::array<std::shared_ptr<Sprite>, Makers.size()> sprites;
+        for (std::size_t i = 0; i < Makers.size(); ++i) sprites[i] = drawing[i].get();
+        return sprites;
+    }();
+    return drawn;
+}
+
+template <Maker make>
+std::shared_ptr<Sprite> Drawn()
+{
+    return AllDrawn()[static_cast<std::size_t>(std::find(Makers.begin(), Makers.end(), make) - Makers.begin())];
+}
 }  // namespace
 
-std::shared_ptr<Sprite> WorkbookArt::ShadowAbove() { return Once<MakeShadowAbove>(); }
-std::shared_ptr<Sprite> WorkbookArt::ShadowBelow() { return Once<MakeShadowBelow>(); }
-std::shared_ptr<Sprite> WorkbookArt::BackIcon() { return Once<MakeBackIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::ReplayIcon() { return Once<MakeReplayIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::SingleBrushIcon() { return Once<MakeSingleBrushIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::StrokeBrushIcon() { return Once<MakeStrokeBrushIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::LassoIcon() { return Once<MakeLassoIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::BombIcon() { return Once<MakeBombIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::BulbOnIcon() { return Once<MakeBulbOnIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::BulbOffIcon() { return Once<MakeBulbOffIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::CheckIcon() { return Once<MakeCheckIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::CloseIcon() { return Once<MakeCloseIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::ShareIcon() { return Once<MakeShareIcon>(); }
-std::shared_ptr<Sprite> WorkbookArt::DoneBadge() { return Once<MakeDoneBadge>(); }
+std::shared_ptr<Sprite> WorkbookArt::ShadowAbove() { return Drawn<MakeShadowAbove>(); }
+std::shared_ptr<Sprite> WorkbookArt::ShadowBelow() { return Drawn<MakeShadowBelow>(); }
+std::shared_ptr<Sprite> WorkbookArt::BackIcon() { return Drawn<MakeBackIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::ReplayIcon() { return Drawn<MakeReplayIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::SingleBrushIcon() { return Drawn<MakeSingleBrushIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::StrokeBrushIcon() { return Drawn<MakeStrokeBrushIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::LassoIcon() { return Drawn<MakeLassoIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::BombIcon() { return Drawn<MakeBombIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::BulbOnIcon() { return Drawn<MakeBulbOnIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::BulbOffIcon() { return Drawn<MakeBulbOffIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::CheckIcon() { return Drawn<MakeCheckIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::CloseIcon() { return Drawn<MakeCloseIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::ShareIcon() { return Drawn<MakeShareIcon>(); }
+std::shared_ptr<Sprite> WorkbookArt::DoneBadge() { return Drawn<MakeDoneBadge>(); }

@@ -11,15 +11,21 @@
 
 #pragma vertex
 out vec2 uv;
+out vec4 colour;
 
 void main()
 {
     uv = mk_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    // Carried as a vertex value, as the interface's quads carry their colour:
+    // a software GL then sets this layer up as it does them, at no extra
+    // cost. Vertex colours (at most 1) leave the layer as it was.
+    colour = max(mk_Color, vec4(1.0));
     gl_Position = ObjectToClip(mk_Position);
 }
 
 #pragma fragment
 in vec2 uv;
+in vec4 colour;
 out vec4 fragColor;
 
 void main()
@@ -33,5 +39,5 @@ void main()
     // A cell is 50 texels: past 8 texels a pixel it is about 6 pixels wide.
     alpha *= 1.0 - smoothstep(5.0, 8.0, footprint);
     vec3 straight = texel.a > 0.002 ? texel.rgb / texel.a : vec3(0.0);
-    fragColor = vec4(straight * alpha, alpha);
+    fragColor = vec4(straight * alpha, alpha) * colour;
 }

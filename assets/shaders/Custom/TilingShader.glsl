@@ -13,21 +13,27 @@
 
 #pragma vertex
 out vec2 uv;
+out vec4 colour;
 
 void main()
 {
     vec2 repeat = vec2(RepeatX > 0.0 ? RepeatX : _MainTex_ST.x, RepeatY > 0.0 ? RepeatY : _MainTex_ST.y);
     uv = mk_UV * repeat + _MainTex_ST.zw;
+    // Carried as a vertex value, as the interface's quads carry their colour:
+    // a software GL then sets this layer up as it does them, at no extra
+    // cost. Vertex colours (at most 1) leave the layer as it was.
+    colour = max(mk_Color, vec4(1.0)) * _Color;
     gl_Position = ObjectToClip(mk_Position);
 }
 
 #pragma fragment
 in vec2 uv;
+in vec4 colour;
 out vec4 fragColor;
 
 void main()
 {
     // fract keeps the repeat exact whatever wrap mode the texture has; the
     // gradients of the unbroken coordinates keep a tile's edge free of seams.
-    fragColor = textureGrad(_MainTex, fract(uv), dFdx(uv), dFdy(uv)) * _Color;
+    fragColor = textureGrad(_MainTex, fract(uv), dFdx(uv), dFdy(uv)) * colour;
 }

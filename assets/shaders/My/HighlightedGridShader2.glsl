@@ -14,15 +14,21 @@
 
 #pragma vertex
 out vec2 cellUv;
+out vec4 colour;
 
 void main()
 {
     cellUv = mk_UV * _MainTex_ST.xy;
+    // Carried as a vertex value, as the interface's quads carry their colour:
+    // a software GL then sets this layer up as it does them, at no extra
+    // cost. Vertex colours (at most 1) leave the layer as it was.
+    colour = max(mk_Color, vec4(1.0)) * _HighlightTint;
     gl_Position = ObjectToClip(mk_Position);
 }
 
 #pragma fragment
 in vec2 cellUv;
+in vec4 colour;
 out vec4 fragColor;
 
 void main()
@@ -35,6 +41,5 @@ void main()
     vec2 inCell = fract(cellUv);
     // Sampling the main texture also keeps its scale, the cell count, a live uniform.
     float outline = max(texture(_ResTex, inCell).a, texture(_MainTex, inCell).a);
-    vec3 colour = mix(_HighlightTint.rgb, _HighlightTint.rgb * 0.5, outline);
-    fragColor = vec4(colour, max(_HighlightTint.a, outline));
+    fragColor = vec4(mix(colour.rgb, colour.rgb * 0.5, outline), max(colour.a, outline));
 }

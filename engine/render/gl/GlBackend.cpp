@@ -284,7 +284,50 @@ void GlBackend::BeginCamera(const CameraPass& pass)
         glDepthMask(GL_TRUE);
         clear |= GL_DEPTH_BUFFER_BIT;
     }
-    if (clear) glClear(clear);
+    if (!pass.clearColor && !pass.clearDepth) return;
+    // A clear limited to part of the screen is drawn by the driver as a quad
+    // of its own shader (several milliseconds to make, the first time, on a
+    // software GL); the quad shader the interface draws with costs nothing more.
+    const bool wholeScreen = pass.target || (!m_screenArea && pass.viewport.x <= 0 && pass.viewport.y <= 0 &&
+                                              pass.viewport.x + pass.viewport.width >= m_screenWidth &&
+                                              pass.viewport.y + pass.viewport.height >= m_screenHeight);
+    if (wholeScreen) glClear(clear);
+    else ClearWithQuad(pass);
+}
+
+void GlBackend::ClearWithQuad(const CameraPass& pass)
+{
+    const GlProgram& program = ProgramFor(*m_quadMaterial->shader());
+    if (!program.id()) {
+        glClear((pass.clearColor ? GL_COLOR_BUFFER_BIT : 0u) | (pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0u));
+        return;
+    }
+    glUseProgram(program.id());
+    // The whole viewport at the far plane, in clip space.
+    Quad2D quad;
+    quad.corners[0] = {-1.0f, -1.0f, 1.0f};
+    quad.corners[1] = {1.0f, -1.0f, 1.0f};
+    quad.corners[2] = {1.0f, 1.0f, 1.0f};
+    quad.corners[3] = {-1.0f, 1.0f, 1.0f};
+    quad.color = pass.background;
+    BindQuads({&quad, 1}, program, *m_quadMaterial);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    if (pass.clearDepth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
+    if (!pass.clearColor) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    const TextureRef white{m_white};
+    SetUniforms(program, *m_quadMaterial, nullptr, &white);
+    const Matrix4x4 identity;
+    glUniformMatrix4fv(program.viewProjectionLocation(), 1, GL_FALSE, identity.m);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    if (!pass.clearColor) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GlBackend::EndCamera()
@@ -481,6 +524,17 @@ void GlBackend::DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style)
     const GlProgram& program = ProgramFor(*material.shader());
     if (!program.id()) return;
     glUseProgram(program.id());
+    BindQuads(quads, program, material);
+    ApplyState(program, true);
+    if (style.opaque) glDisable(GL_BLEND);
+    SetUniforms(program, material, nullptr, &style.texture);
+    if (style.clip) SetViewport(m_pass.viewport, style.clip);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
+    if (style.clip) SetViewport(m_pass.viewport, std::nullopt);
+}
+
+void GlBackend::BindQuads(std::span<const Quad2D> quads, const GlProgram& program, const Material& material)
+{
     glBindVertexArray(m_quadArray);
 
     // position 3 floats, uv 2 floats, colour 4 bytes
@@ -529,13 +583,6 @@ void GlBackend::DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style)
         const Vector4 v = InstancedValue(instanced[i], material, nullptr);
         glVertexAttrib4f(GlProgram::FirstInstancedSlot + static_cast<unsigned>(i), v.x, v.y, v.z, v.w);
     }
-
-    ApplyState(program, true);
-    if (style.opaque) glDisable(GL_BLEND);
-    SetUniforms(program, material, nullptr, &style.texture);
-    if (style.clip) SetViewport(m_pass.viewport, style.clip);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
-    if (style.clip) SetViewport(m_pass.viewport, std::nullopt);
 }
 
 bool GlBackend::PrepareRenderTexture(RenderTexture& target)

@@ -60,6 +60,10 @@ private:
     void BindDefault(const GlProgram& program, int uniformIndex);
     Vector4 InstancedValue(const ShaderProperty& property, const Material& material, const MaterialPropertyBlock* block) const;
     void SetViewport(PixelRect rect, std::optional<PixelRect> clip);
+    // The vertices of quads and the attributes program reads, in the quads' vertex array.
+    void BindQuads(std::span<const Quad2D> quads, const GlProgram& program, const Material& material);
+    // Clears the pass's viewport by drawing a quad over it.
+    void ClearWithQuad(const CameraPass& pass);
     // A rectangle of the game's screen in window pixels; targets' rectangles stay as they are.
     PixelRect OnScreen(PixelRect rect) const;
 

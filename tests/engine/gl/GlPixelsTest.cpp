@@ -86,6 +86,70 @@ TEST_F(GlPixels, CameraViewportClipsItsDrawing)
     EXPECT_EQ(front->pixelWidth(), 32);
 }
 
+TEST_F(GlPixels, CameraOnPartOfTheScreenClearsOnlyItsViewport)
+{
+    // The back camera fills the screen with a near green quad (writing depth);
+    // the front one, on the right half, has a far white quad behind it that
+    // shows only where its clear reset the depth.
+    const struct { CameraClearFlags flags; Color32 right; const char* name; } cases[] = {
+        {CameraClearFlags::SolidColor, White, "colour and depth"},
+        {CameraClearFlags::Depth, White, "depth only"},
+        {CameraClearFlags::Nothing, Green, "nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* back = OrthoCamera(1.0f, Color::blue, "Back");
+        back->SetDepth(0);
+        back->SetCullingMask(1 << 1);
+        MeshRenderer* nearQuad = Quad({0, 0, -1}, 50.0f, Unlit(SolidTexture(Green)), "Near");
+        nearQuad->GetGameObject().SetLayer(1);
+        Camera* front = OrthoCamera(1.0f, Color::red, "Front");
+        front->SetDepth(1);
+        front->SetClearFlags(c.flags);
+        front->SetCullingMask(1 << 2);
+        front->SetRect({0.5f, 0.0f, 0.5f, 1.0f});
+        // Half the view's height: pixels 16 to 47 of the screen's 64, and the
+        // right half's 32 columns from 40 to 55.
+        MeshRenderer* farQuad = Quad({0, 0, 1}, 0.5f, Unlit(SolidTexture(White)), "Far");
+        farQuad->GetGameObject().SetLayer(2);
+        const auto screen = DrawAndReadScreen();
+
+        EXPECT_TRUE(Near(screen->GetPixel32(10, 32), Green));   // the back camera's half, untouched
+        EXPECT_TRUE(Near(screen->GetPixel32(31, 5), Green));
+        EXPECT_TRUE(Near(screen->GetPixel32(48, 32), c.right));   // the far quad, or the near one where depth stayed
+        const Color32 cleared = c.flags == CameraClearFlags::SolidColor ? Red : Green;
+        EXPECT_TRUE(Near(screen->GetPixel32(33, 5), cleared));   // the front half outside its quad
+        EXPECT_TRUE(Near(screen->GetPixel32(63, 63), cleared));
+        for (GameObject* object : {&nearQuad->GetGameObject(), &farQuad->GetGameObject(), &back->GetGameObject(), &front->GetGameObject()})
+            Object::DestroyImmediate(object);
+    }
+}
+
+TEST_F(GlPixels, ThePictureLayersIgnoreTheColourTheirQuadsCarry)
+{
+    // The interface draws its images as quads carrying the image's colour; the
+    // picture layers' shaders also serve such images and must draw the same
+    // whatever that colour is.
+    for (const char* shader : {"Custom/GrayShader", "Custom/TilingShader", "My/HighlightedGridShader2", "Custom/AlphaBaseShader"}) {
+        SCOPED_TRACE(shader);
+        Camera* camera = OrthoCamera(1.0f, Color::black);
+        const auto material = std::make_shared<Material>(Shader::Find(shader));
+        const auto texture = SolidTexture(Color32{200, 100, 50, 255});
+        const int drawer = Renderer::AddOverlayDrawer([&] {
+            QuadStyle style;
+            style.texture = texture;
+            style.material = material.get();
+            Renderer::DrawQuad(Renderer::RectQuad({4, 4, 24, 24}, {0, 0, 1, 1}, Color::white), style);
+            Renderer::DrawQuad(Renderer::RectQuad({36, 36, 24, 24}, {0, 0, 1, 1}, Color{0.2f, 0.4f, 0.6f, 0.5f}), style);
+        });
+        const auto screen = DrawAndReadScreen();
+        Renderer::RemoveOverlayDrawer(drawer);
+        EXPECT_NE(screen->GetPixel32(16, 16), (Color32{0, 0, 0, 255}));   // it drew
+        EXPECT_EQ(screen->GetPixel32(16, 16), screen->GetPixel32(48, 48));
+        Object::DestroyImmediate(&camera->GetGameObject());
+    }
+}
+
 TEST_F(GlPixels, TransparentLayersBlendBackToFront)
 {
     OrthoCamera(1.0f, Color::black);

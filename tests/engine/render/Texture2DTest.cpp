@@ -421,3 +421,16 @@ TEST(Texture2D, SpareTexelsComeBackFromTheLastBigBlockGivenBack)
     Texture2D::DropSpareTexels();
     EXPECT_LT(Texture2D::SpareTexels(1).capacity(), Big);
 }
+
+TEST(Texture2D, SeveralSpareBuffersMadeReadyComeOneEachAndNeverTwice)
+{
+    constexpr std::size_t Big = std::size_t{1} << 19;
+    Texture2D::PrepareSpareTexels(Big, 3);
+    std::vector<std::vector<Color32>> taken;
+    for (int i = 0; i < 4; ++i) taken.push_back(Texture2D::SpareTexels(Big));   // the fourth is new memory
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_EQ(taken[i].size(), Big);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(taken[i].data(), taken[j].data()) << i << " and " << j;
+    }
+    Texture2D::DropSpareTexels();
+}

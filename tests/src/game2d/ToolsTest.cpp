@@ -3,6 +3,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
 #include "src/game2d/SpecBoostersModel.h"
 #include "src/game2d/WorkbookArt.h"
@@ -125,4 +126,25 @@ TEST_F(Tools, TheToolButtonsMakeNoSoundOfTheirOwn)
     // The taps did reach the buttons.
     EXPECT_TRUE(Armed("Bomb"));
     EXPECT_FALSE(AppData::GetBulbMode());
+}
+
+TEST(WorkbookArtTest, EachPictureAnswersItselfAndTheSameEveryTime)
+{
+    const std::pair<std::shared_ptr<Sprite> (*)(), const char*> art[] = {
+        {WorkbookArt::ShadowAbove, "shadow above"}, {WorkbookArt::ShadowBelow, "shadow below"},
+        {WorkbookArt::BackIcon, "back icon"},       {WorkbookArt::ReplayIcon, "replay icon"},
+        {WorkbookArt::SingleBrushIcon, "single brush icon"}, {WorkbookArt::StrokeBrushIcon, "stroke brush icon"},
+        {WorkbookArt::LassoIcon, "lasso icon"},     {WorkbookArt::BombIcon, "bomb icon"},
+        {WorkbookArt::BulbOnIcon, "bulb on icon"},  {WorkbookArt::BulbOffIcon, "bulb off icon"},
+        {WorkbookArt::CheckIcon, "check icon"},     {WorkbookArt::CloseIcon, "close icon"},
+        {WorkbookArt::ShareIcon, "share icon"},     {WorkbookArt::DoneBadge, "done badge"},
+    };
+    for (const auto& [get, name] : art) {
+        const std::shared_ptr<Sprite> sprite = get();
+        ASSERT_TRUE(sprite) << name;
+        EXPECT_EQ(sprite->name, name);
+        EXPECT_EQ(get(), sprite) << name;
+        ASSERT_TRUE(sprite->GetTexture()) << name;
+        EXPECT_GT(sprite->GetTexture()->width(), 1) << name;
+    }
 }
