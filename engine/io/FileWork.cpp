@@ -50,6 +50,12 @@ public:
         return left;
     }
 
+    std::size_t Pending()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_queue.size() + (m_running ? 1 : 0);
+    }
+
 private:
     // True while work on path (any work, for null) is queued or running.
     bool Holds(const std::string* path) const
@@ -149,3 +155,5 @@ void FileWork::WaitForAll()
 {
     if (s_enabled) TheWorker().WaitFor(nullptr);
 }
+
+std::size_t FileWork::Pending() { return s_enabled ? TheWorker().Pending() : 0; }

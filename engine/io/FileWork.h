@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -91,6 +92,8 @@ public:
     // Returns once the work on path (if any) is done. On the work's own thread it returns at once.
     static void WaitFor(const std::string& path);
     static void WaitForAll();
+    // Jobs started and not done yet.
+    static std::size_t Pending();
 
 private:
     static void Queue(std::shared_ptr<Job> job);
