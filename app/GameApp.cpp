@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/device/DesktopScreenInfo.h"
 #include "engine/device/Device.h"
+#include "engine/io/FileWork.h"
 #include "engine/io/Files.h"
 #include "engine/io/FolderLock.h"
 #include "engine/io/Folders.h"
@@ -187,6 +188,8 @@ int RunGame(const GameOptions& options)
         // The driver is loaded by now: what the next frames will need loads meanwhile on threads of its own.
         if (!options.headless) Audio::LoadDeviceLibraryAhead();
         if (!options.serverUrl.empty()) Http::LoadAhead();
+        // Pictures are read, decoded and cached on the file thread, so a scrolling library does not wait for them.
+        FileWork::SetEnabled(true);
         if (!StartGame(options)) return 1;
         if (options.untilLibrary) {
             if (!RunUntilLibrary(platform)) {
@@ -200,6 +203,7 @@ int RunGame(const GameOptions& options)
         if (!options.screenshotPath.empty() && !platform.Screenshot(options.screenshotPath)) status = 1;
         // However the run ends, the game is paused before it goes, as a phone pauses an app it ends.
         platform.Quit();
+        FileWork::SetEnabled(false);     // a picture on its way to the cache gets there
         PendingReplaces::WaitForAll();   // the last save is on the disk before the game goes
     }
     Audio::Shutdown();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/FileWork.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PendingReplaces.h"
 #include "engine/net/Reachability.h"
@@ -162,11 +163,13 @@ std::unique_ptr<SdlPlatform> GameBench::UseGameFolders(const std::filesystem::pa
     Folders::SetPackagePath(package.string());
     Reachability::SetOverride(false);
     Audio::UseSilent();
+    FileWork::SetEnabled(true);   // as the game runs
     return OffscreenPlatform();
 }
 
 void GameBench::ReleaseGameFolders()
 {
+    FileWork::SetEnabled(false);          // the cache files are written before their folder goes
     PendingReplaces::SetEnabled(false);   // the saves are synced before their folder goes
     Reachability::SetOverride(std::nullopt);
     Folders::ResetToDefaults();

@@ -9,6 +9,7 @@ std::vector<Entry>& Listeners() { static std::vector<Entry> listeners; return li
 int s_nextId = 1;
 bool s_echo = true;
 LogLevel s_consoleLevel = LogLevel::Debug;
+thread_local LogHold* t_hold = nullptr;
 }  // namespace
 
 const char* Log::LevelTag(LogLevel level)
@@ -31,6 +32,10 @@ void Log::Exception(const std::string& message) { Write(LogLevel::Exception, mes
 
 void Log::Write(LogLevel level, const std::string& message)
 {
+    if (t_hold) {
+        t_hold->m_lines.emplace_back(level, message);
+        return;
+    }
     if (s_echo && level >= s_consoleLevel) std::fprintf(stderr, "%s%s\n", LevelTag(level), message.c_str());
     // Copy: a listener may add or remove listeners while it runs.
     const std::vector<Entry> snapshot = Listeners();
@@ -55,6 +60,10 @@ void Log::SetEcho(bool echo) { s_echo = echo; }
 void Log::SetConsoleLevel(LogLevel level) { s_consoleLevel = level; }
 
 LogLevel Log::ConsoleLevel() { return s_consoleLevel; }
+
+LogHold::LogHold() : m_outer(t_hold) { t_hold = this; }
+
+LogHold::~LogHold() { t_hold = m_outer; }
 
 LogCapture::LogCapture()
 {

@@ -11,7 +11,8 @@ enum class LogLevel { Debug, Info, Warning, Error, Exception };
 // The platform log. Every line goes to each listener (the debug console, the
 // log file and tests listen) and, from the console level up, to stderr.
 // Listeners run on the main thread, in the order they were added; a listener
-// may remove itself while it runs.
+// may remove itself while it runs. A worker thread logs into a LogHold, whose
+// lines the main thread writes afterwards.
 class Log {
 public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
@@ -35,6 +36,23 @@ public:
 
     // "warning: ", "error: "...; empty for Info.
     static const char* LevelTag(LogLevel level);
+};
+
+// While it lives, the lines its thread writes are kept in it instead of being
+// written: a worker's lines, handed to the main thread to write with Write.
+class LogHold {
+public:
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+
+    std::vector<std::pair<LogLevel, std::string>> Take() { return std::move(m_lines); }
+
+private:
+    friend class Log;
+    LogHold* m_outer = nullptr;
+    std::vector<std::pair<LogLevel, std::string>> m_lines;
 };
 
 // Collects every line written while it lives; tests read it back.

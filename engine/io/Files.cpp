@@ -1,6 +1,7 @@
 #include "engine/io/Files.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/FileWork.h"
 #include "engine/io/PendingReplaces.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +21,8 @@ namespace {
 constexpr std::size_t ReadChunkBytes = 64 * 1024;
 constexpr const char* InjectedFailure = "failure injected by a test";
 
-FailPoint s_failNextReplaceAt = FailPoint::None;
+// Armed by a test on the main thread, taken by whichever thread replaces next.
+std::atomic<FailPoint> s_failNextReplaceAt{FailPoint::None};
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -38,11 +41,20 @@ std::string JoinPath(const std::string& folder, const std::string& name)
 }
 
 // Takes the armed failure, so a hook fires for exactly one replace.
-FailPoint TakeFailPoint()
+FailPoint TakeFailPoint() { return s_failNextReplaceAt.exchange(FailPoint::None); }
+
+// A file is touched only once what is under way on it is done: the work of
+// the file thread and the last steps of a replace.
+void WaitForWorkOn(const std::string& path)
 {
-    const FailPoint step = s_failNextReplaceAt;
-    s_failNextReplaceAt = FailPoint::None;
-    return step;
+    FileWork::WaitFor(path);
+    PendingReplaces::WaitFor(path);
+}
+
+void WaitForAllWork()
+{
+    FileWork::WaitForAll();
+    PendingReplaces::WaitForAll();
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
@@ -100,7 +112,7 @@ std::string WithoutByteOrderMark(std::string text)
 
 bool Files::Exists(const std::string& path)
 {
-    PendingReplaces::WaitFor(path);
+    WaitForWorkOn(path);
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
@@ -132,7 +144,7 @@ bool Files::CreateDirectory(const std::string& path)
 
 std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& path, std::size_t maxBytes)
 {
-    PendingReplaces::WaitFor(path);
+    WaitForWorkOn(path);
     // Non-blocking, so that opening a pipe does not wait for a writer before it can be refused.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -219,7 +231,7 @@ std::vector<std::string> Files::SplitLines(std::string_view text)
 bool Files::ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileDurability durability)
 {
     // The temporary file may still be in the hands of the last replace of path.
-    PendingReplaces::WaitFor(path);
+    WaitForWorkOn(path);
     const FailPoint failAt = TakeFailPoint();
     const std::string tempPath = path + ".tmp";
     const std::string keptNote = "; " + Quoted(path) + " keeps its previous content";
@@ -274,7 +286,7 @@ bool Files::Copy(const std::string& from, const std::string& to)
 
 bool Files::Delete(const std::string& path)
 {
-    PendingReplaces::WaitFor(path);
+    WaitForWorkOn(path);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return true;
@@ -294,7 +306,7 @@ bool Files::Delete(const std::string& path)
 
 std::vector<std::string> Files::ListFiles(const std::string& folder)
 {
-    PendingReplaces::WaitForAll();   // no temporary file of a save in the listing
+    WaitForAllWork();   // no temporary file of a save or a cache file in the listing
     std::vector<std::string> paths;
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
@@ -312,7 +324,7 @@ std::vector<std::string> Files::ListFiles(const std::string& folder)
 
 std::optional<std::chrono::system_clock::time_point> Files::LastWriteTime(const std::string& path)
 {
-    PendingReplaces::WaitFor(path);
+    WaitForWorkOn(path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         Log::Error("io: cannot read the write time of " + Quoted(path) + " (" + ErrnoText(errno) + ")");
@@ -324,7 +336,7 @@ std::optional<std::chrono::system_clock::time_point> Files::LastWriteTime(const 
 
 bool Files::ClearReadOnly(const std::string& path)
 {
-    PendingReplaces::WaitFor(path);
+    WaitForWorkOn(path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) {
         const int error = errno;
@@ -336,7 +348,7 @@ bool Files::ClearReadOnly(const std::string& path)
 
 bool Files::DeleteFolderContents(const std::string& folder)
 {
-    PendingReplaces::WaitForAll();
+    WaitForAllWork();
     // The folder comes from settings and options: never empty the whole disk by mistake.
     if (folder.empty() || folder == "/") {
         Log::Error("io: refusing to empty folder " + Quoted(folder) + "; nothing is deleted");
@@ -363,4 +375,4 @@ bool Files::DeleteFolderContents(const std::string& folder)
     return allGone;
 }
 
-void Files::FailNextReplaceAt(FailPoint step) { s_failNextReplaceAt = step; }
+void Files::FailNextReplaceAt(FailPoint step) { s_failNextReplaceAt.store(step); }

@@ -19,6 +19,8 @@ enum class FileDurability { Synced, Cache };
 
 // File and folder operations on paths as the game builds them. Every failure is
 // logged once ("io: ...") with the path, and answered as false or empty; nothing throws.
+// An operation on a path first waits for what the file thread (FileWork) and a
+// pending replace are doing with it; a listing waits for all of it.
 class Files {
 public:
     static bool Exists(const std::string& path);            // a file, not a folder, is there

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -100,7 +101,7 @@ Finisher& TheFinisher()
     return finisher;
 }
 
-bool s_enabled = false;
+std::atomic<bool> s_enabled{false};   // read by the file thread's replaces too
 }  // namespace
 
 void PendingReplaces::SetEnabled(bool enabled)

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileWork.h"
 #include "engine/io/Files.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpRequest.h"
@@ -93,20 +94,95 @@ std::shared_ptr<Texture2D> MakeTexture(const std::vector<std::uint8_t>& bytes, F
 
 FilterMode FilterFor(const ImageInfo& info) { return info.GetIs3D() ? FilterMode::Bilinear : FilterMode::Point; }
 
+// A catalogue picture's record with its PNG decoded; no texture when the bytes do not decode.
+struct DecodedPicture {
+    CashImage record;
+    std::shared_ptr<Texture2D> texture;
+};
+
+// The file thread reads and decodes pictures; the catalogue and models are read where they are asked for.
 template <typename T>
-std::optional<T> ReadCachedFile(const std::string& path)
+constexpr bool ReadOffTheFrame = std::is_same_v<T, DecodedPicture>;
+
+DecodedPicture Decoded(CashImage record, const std::string& fileName)
 {
-    if constexpr (std::is_same_v<T, ImagesInfo>) return Serializer::LoadFromTextFile<ImagesInfo>(path);
-    else if constexpr (std::is_same_v<T, CashImage>) return Serializer::LoadFromFile<CashImage>(path, MaxCachedPictureBytes);
-    else return Serializer::LoadFromFile<T>(path, MaxCachedModelBytes);
+    // Point filtering here; the entry's own filter is set when the texture is handed over.
+    std::shared_ptr<Texture2D> texture = MakeTexture(record.Bytes, FilterMode::Point, "the cached picture " + fileName);
+    return DecodedPicture{std::move(record), std::move(texture)};
 }
 
 template <typename T>
-std::optional<T> DecodePackaged(const std::vector<std::uint8_t>& bytes)
+std::optional<T> ReadCachedFile(const std::string& path, const std::string& fileName)
+{
+    if constexpr (std::is_same_v<T, ImagesInfo>) return Serializer::LoadFromTextFile<ImagesInfo>(path);
+    else if constexpr (std::is_same_v<T, DecodedPicture>) {
+        std::optional<CashImage> record = Serializer::LoadFromFile<CashImage>(path, MaxCachedPictureBytes);
+        if (!record) return std::nullopt;
+        return Decoded(std::move(*record), fileName);
+    } else return Serializer::LoadFromFile<T>(path, MaxCachedModelBytes);
+}
+
+// The downloads folder's copy: none when it is not there or does not read (the reader logged why).
+template <typename T>
+std::optional<T> ReadDownloadedFile(const std::string& path, const std::string& fileName)
+{
+    if (!Files::Exists(path)) return std::nullopt;
+    Log::Info("CheckDownloadedFile OK");
+    return ReadCachedFile<T>(path, fileName);
+}
+
+template <typename T>
+std::optional<T> DecodePackaged(const std::vector<std::uint8_t>& bytes, const std::string& fileName)
 {
     if constexpr (std::is_same_v<T, ImagesInfo>)
         return Serializer::LoadFromTextStream<ImagesInfo>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    else return Serializer::LoadFromStream<T>(bytes);
+    else if constexpr (std::is_same_v<T, DecodedPicture>) {
+        std::optional<CashImage> record = Serializer::LoadFromStream<CashImage>(bytes);
+        if (!record) return std::nullopt;
+        return Decoded(std::move(*record), fileName);
+    } else return Serializer::LoadFromStream<T>(bytes);
+}
+
+// A fetched picture: checked by decoding it, written to its cache file, read
+// back, and the texture made from what was read back (the check's decode when
+// the file holds the same bytes). Null when it is no PNG that decodes, when the
+// cache file cannot be written or read back (the file layer logged why).
+std::shared_ptr<Texture2D> CacheFetchedPicture(std::vector<std::uint8_t> bytes, const std::string& path,
+                                               const std::string& fileName, const std::string& fetchedWhat)
+{
+    std::shared_ptr<Texture2D> decoded = MakeTexture(bytes, FilterMode::Point, fetchedWhat);
+    if (!decoded) {
+        // An error page, a cut-off download or a picture of hostile size must not become the picture for good.
+        Log::Error("data: " + fetchedWhat + " (" + std::to_string(bytes.size()) +
+                   " bytes) is not a PNG that decodes; it is not cached and does not open");
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> written = bytes;
+    if (!Serializer::SaveCacheFile(path, CashImage(std::move(bytes)))) return nullptr;
+    const std::optional<CashImage> readBack = Serializer::LoadFromFile<CashImage>(path, MaxCachedPictureBytes);
+    if (!readBack) return nullptr;
+    if (readBack->Bytes == written) return decoded;
+    return MakeTexture(readBack->Bytes, FilterMode::Point, "the cached picture " + fileName);
+}
+
+template <typename T>
+using ReadJob = std::shared_ptr<FileWork::Result<std::optional<T>>>;
+
+// A read of a picture goes to the file thread; any other is done here and now.
+template <typename T, typename Work>
+ReadJob<T> StartRead(std::string path, Work work)
+{
+    if constexpr (ReadOffTheFrame<T>) return FileWork::Start<std::optional<T>>(std::move(path), std::move(work));
+    auto job = std::make_shared<FileWork::Result<std::optional<T>>>(std::move(path), std::move(work));
+    job->RunHolding();
+    return job;
+}
+
+template <typename T>
+std::optional<T> TakeRead(const ReadJob<T>& job)
+{
+    std::optional<std::optional<T>> answer = job->Take();
+    return answer ? std::move(*answer) : std::nullopt;
 }
 }  // namespace
 
@@ -204,20 +280,21 @@ Task<std::optional<T>> DataManager::SearchForLocalFileCoroutine(std::string file
     Log::Info("SearchForLocalFile");
     const std::string cached = AppPathsConfig::DownloadsPath() + fileName;
     Log::Info("CheckDownloadedFile " + cached);
-    if (Files::Exists(cached)) {
-        Log::Info("CheckDownloadedFile OK");
-        std::optional<T> found = ReadCachedFile<T>(cached);   // an unreadable copy is logged and counts as missing
-        if (found) co_return std::move(found);
-    }
+    // An unreadable copy is logged and counts as missing.
+    const ReadJob<T> downloaded = StartRead<T>(cached, [cached, fileName] { return ReadDownloadedFile<T>(cached, fileName); });
+    co_await WaitFor(downloaded);
+    if (std::optional<T> found = TakeRead<T>(downloaded)) co_return std::move(found);
     const std::string packaged = AppPathsConfig::StreamingAssetsPath() + fileName;
     Log::Info("CheckEmbeddedVersion " + packaged);
-    const std::optional<FetchedBytes> loaded = co_await LoadFromPackage(*GetServerConnector(), packaged);
+    std::optional<FetchedBytes> loaded = co_await LoadFromPackage(*GetServerConnector(), packaged);
     if (!loaded || !loaded->succeeded) {
         Log::Info("CheckEmbeddedVersion error");
         co_return std::nullopt;
     }
     Log::Info("CheckEmbeddedVersion ok");
-    co_return DecodePackaged<T>(loaded->bytes);
+    const ReadJob<T> decoded = StartRead<T>("", [bytes = std::move(loaded->bytes), fileName] { return DecodePackaged<T>(bytes, fileName); });
+    co_await WaitFor(decoded);
+    co_return TakeRead<T>(decoded);
 }
 
 std::optional<ImageInfo> DataManager::GetImageInfo(const std::string& imageId) const
@@ -246,8 +323,9 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
         Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
-    if (const std::optional<CashImage> cached = co_await SearchForLocalFileCoroutine<CashImage>(*fileName)) {
-        if (std::shared_ptr<Texture2D> texture = MakeTexture(cached->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName)) {
+    if (std::optional<DecodedPicture> cached = co_await SearchForLocalFileCoroutine<DecodedPicture>(*fileName)) {
+        if (std::shared_ptr<Texture2D> texture = std::move(cached->texture)) {
+            texture->SetFilterMode(FilterFor(imageInfo));
             Reply(handler, true, std::move(texture));
             co_return;
         }
@@ -259,26 +337,16 @@ Routine DataManager::GetImageAssetCoroutine(ImageInfo imageInfo, TextureHandler 
         Reply(handler, false, std::shared_ptr<Texture2D>());
         co_return;
     }
-    // An error page, a cut-off download or a picture of hostile size must not become the picture for good.
-    const std::string fetchedWhat = "the picture " + imageInfo.IdText() + " fetched from \"" + imageInfo.GetUrl().value_or("") + "\"";
-    std::shared_ptr<Texture2D> decoded = MakeTexture(fetched->bytes, FilterFor(imageInfo), fetchedWhat);
-    if (!decoded) {
-        Log::Error("data: " + fetchedWhat + " (" + std::to_string(fetched->bytes.size()) +
-                   " bytes) is not a PNG that decodes; it is not cached and does not open");
-        Reply(handler, false, std::shared_ptr<Texture2D>());
-        co_return;
-    }
+    // The check, the cache file and its reading back are the file thread's; the frame goes on meanwhile.
     const std::string path = AppPathsConfig::DownloadsPath() + *fileName;
-    const std::vector<std::uint8_t> written = fetched->bytes;
-    if (!Serializer::SaveCacheFile(path, CashImage(std::move(fetched->bytes)))) {
-        Reply(handler, false, std::shared_ptr<Texture2D>());
-        co_return;
-    }
-    const std::optional<CashImage> readBack = Serializer::LoadFromFile<CashImage>(path, MaxCachedPictureBytes);
-    // The picture is the file read back; when it holds the bytes just decoded, that decode is it.
-    std::shared_ptr<Texture2D> texture;
-    if (readBack && readBack->Bytes == written) texture = std::move(decoded);
-    else if (readBack) texture = MakeTexture(readBack->Bytes, FilterFor(imageInfo), "the cached picture " + *fileName);
+    const std::string fetchedWhat = "the picture " + imageInfo.IdText() + " fetched from \"" + imageInfo.GetUrl().value_or("") + "\"";
+    const auto caching = FileWork::Start<std::shared_ptr<Texture2D>>(
+        path, [bytes = std::move(fetched->bytes), path, name = *fileName, fetchedWhat]() mutable {
+            return CacheFetchedPicture(std::move(bytes), path, name, fetchedWhat);
+        });
+    co_await WaitFor(caching);
+    std::shared_ptr<Texture2D> texture = caching->Take().value_or(nullptr);
+    if (texture) texture->SetFilterMode(FilterFor(imageInfo));
     const bool loaded = texture != nullptr;
     Reply(handler, loaded, std::move(texture));
 }

@@ -24,7 +24,9 @@ class Texture2D;
 // copy, the cached copy and the content server; pictures and models come from
 // the downloads folder, the package, then the server, and every fetch is
 // decoded before it is cached there, so a picture once seen opens offline.
-// Every answer arrives through a callback on the main thread.
+// A picture's reading, decoding and caching are done on the file thread
+// (FileWork) when the game runs it; every answer arrives through a callback on
+// the main thread.
 class DataManager : public SceneSingleton<DataManager> {
 public:
     using CatalogueHandler = std::function<void(const ImagesInfo&)>;

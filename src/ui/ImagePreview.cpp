@@ -63,9 +63,10 @@ void ImagePreview::Init(const ImageInfo& imageInfo)
     RawImage* image = m_image.Get();
     if (!m_materialInited) {
         m_iconMaterial = WorkDrawing::NewGreyMaterial();
-        if (image) image->SetMaterial(m_iconMaterial);
         m_materialInited = true;
     }
+    if (image) image->SetMaterial(m_iconMaterial);   // it may have drawn a grey picture of its own
+    m_greyPicture.reset();
     if (!m_isTodayArt) {
         m_iconTexture.reset();
         m_progressTexture.reset();
@@ -139,6 +140,7 @@ void ImagePreview::SetIcon(std::shared_ptr<Texture2D> texture)
     m_iconTexture = std::move(texture);
     const Vector3 fit = WorkDrawing::FitScale(m_iconTexture->width(), m_iconTexture->height());
     if (RawImage* image = m_image.Get()) {
+        image->SetMaterial(m_iconMaterial);
         image->SetTexture(m_iconTexture);
         // The grey drawing is as opaque as the picture: a picture without
         // transparent cells covers the card under it and needs no blending.
@@ -155,10 +157,21 @@ void ImagePreview::ShowWithoutProgress()
         filter->SetEnabled(false);
         filter->SetUvRect(WholeTexture);
     }
-    if (RawImage* image = m_image.Get()) image->SetUvRect(WholeTexture);
     // The today tile keeps its progress across Init; a picture without a work shows none.
     m_progressTexture.reset();
     if (m_iconMaterial) m_iconMaterial->SetTexture(WorkDrawing::ProgressTextureName, nullptr);
+    if (RawImage* image = m_image.Get()) {
+        image->SetUvRect(WholeTexture);
+        // Without progress the grey look is the same in every frame: made once, it
+        // draws with the plain interface shader, which costs less per pixel. Only
+        // for hard cell edges: each pixel then shows one texel, so the pixels are
+        // the shader's; a smooth model icon would blend texels rounded first.
+        if (m_iconTexture && m_iconTexture->filterMode() == FilterMode::Point) m_greyPicture = WorkDrawing::GreyPicture(*m_iconTexture);
+        if (m_greyPicture) {
+            image->SetMaterial(nullptr);
+            image->SetTexture(m_greyPicture);
+        }
+    }
     SetShown(m_completedMark, false);
 }
 

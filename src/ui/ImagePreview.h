@@ -20,7 +20,8 @@ class Texture2D;
 
 // One picture tile: the library grid's and the main menu's today tile. It
 // shows the picture's icon through the grey-texture shader, with the
-// progress of the picture's latest saved work in "_ResTex", the completed
+// progress of the picture's latest saved work in "_ResTex" (without a work,
+// the same grey drawing made once into a texture of its own), the completed
 // mark, the 3D mark and the work's filter. An icon asked for a picture the
 // tile no longer shows (it was recycled meanwhile) is dropped on arrival.
 class ImagePreview : public Component {
@@ -87,6 +88,7 @@ private:
     std::optional<std::string> m_saveId;
     std::shared_ptr<Texture2D> m_iconTexture;
     std::shared_ptr<Texture2D> m_progressTexture;
+    std::shared_ptr<Texture2D> m_greyPicture;   // what the icon image shows while there is no progress
     std::shared_ptr<Material> m_iconMaterial;
     std::shared_ptr<Material> m_filterMaterial;
     std::string m_dailyIdentity;

@@ -10,6 +10,8 @@
 #include "src/photo/FilterManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 std::shared_ptr<Material> WorkDrawing::NewGreyMaterial()
 {
@@ -76,6 +78,28 @@ bool WorkDrawing::HasOnlyOpaqueTexels(const Texture2D& picture)
     const std::span<const Color32> texels = picture.Texels();
     if (!picture.IsReadable() || texels.empty() || texels.size() > MostTexelsRead) return false;
     return std::all_of(texels.begin(), texels.end(), [](Color32 texel) { return texel.a == 255; });
+}
+
+std::shared_ptr<Texture2D> WorkDrawing::GreyPicture(const Texture2D& picture)
+{
+    const std::span<const Color32> texels = picture.Texels();
+    if (!picture.IsReadable() || texels.empty()) return nullptr;
+    auto grey = std::make_shared<Texture2D>(picture.width(), picture.height(), TextureFormat::RGBA32, false);
+    grey->SetFilterMode(picture.filterMode());
+    grey->SetWrapMode(picture.wrapMode());
+    std::vector<Color32> out(texels.size());
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        // As the shader computes it: mix(luminance, 1, 0.55), stored to 8 bits as the frame buffer does.
+        const Color32 texel = texels[i];
+        const float luminance = static_cast<float>(texel.r) / 255.0f * 0.299f + static_cast<float>(texel.g) / 255.0f * 0.587f +
+                                static_cast<float>(texel.b) / 255.0f * 0.114f;
+        const float light = luminance * (1.0f - 0.55f) + 1.0f * 0.55f;
+        const auto level = static_cast<std::uint8_t>(std::lround(std::clamp(light, 0.0f, 1.0f) * 255.0f));
+        out[i] = Color32{level, level, level, texel.a};
+    }
+    grey->SetPixels32(out);
+    grey->Apply();
+    return grey;
 }
 
 Vector3 WorkDrawing::FitScale(int width, int height)

@@ -55,6 +55,11 @@ public:
     // 1024 x 1024 texels, which is not worth reading in a frame.
     static bool HasOnlyOpaqueTexels(const Texture2D& picture);
 
+    // The grey drawing of a picture without progress, made once, for the plain
+    // interface shader: with point filtering it draws the same pixels as the
+    // grey shader with an empty "_ResTex". Null for a picture without a CPU copy.
+    static std::shared_ptr<Texture2D> GreyPicture(const Texture2D& picture);
+
     // Lays the work's filter over the picture, one tile per cell, or hides the
     // overlay when the work has none. The overlay keeps its tiling material and
     // its view rectangle, which is the picture's.

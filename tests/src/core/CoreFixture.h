@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/io/FileWork.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PendingReplaces.h"
 #include "engine/io/SettingsStore.h"
@@ -34,6 +35,7 @@ protected:
 
     void TearDown() override
     {
+        FileWork::SetEnabled(false);          // every cache file written before the folders go
         PendingReplaces::SetEnabled(false);   // every save finished before the folders go
         m_platform.reset();
         SettingsStore::ResetShared();

@@ -1,6 +1,7 @@
 #include "src/data/DataManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/io/FileWork.h"
 #include "engine/render/Texture2D.h"
 #include "src/data/Serializer.h"
 #include "src/data/ServerConnector.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 using Serialization::Serializer;
 using namespace std::chrono_literals;
@@ -129,6 +132,21 @@ protected:
 
     LoopbackServer server;
 };
+
+// Pictures read, decoded and cached on the file thread, as the game runs.
+struct FileThread {
+    FileThread() { FileWork::SetEnabled(true); }
+    ~FileThread() { FileWork::SetEnabled(false); }
+    FileThread(const FileThread&) = delete;
+    FileThread& operator=(const FileThread&) = delete;
+};
+
+bool HasTemporaryFile(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".tmp") return true;
+    return false;
+}
 }  // namespace
 
 TEST_F(DataManagerTest, OfflineFirstStartAnswersThePackagedCatalogueOnceThenFromMemory)
@@ -364,6 +382,87 @@ TEST_F(DataManagerTest, SameMissingPictureAskedTwiceAnswersBoth)
     ASSERT_TRUE(StepUntil([&] { return first.done && second.done; }));
     EXPECT_TRUE(first.succeeded);
     EXPECT_TRUE(second.succeeded);
+}
+
+TEST_F(DataManagerTest, OnTheFileThreadPicturesStillArriveAndBadFilesGetTheirFallbacks)
+{
+    const FileThread thread;
+    QuietLog log;
+    UseServer(server.Url("/"));
+    server.Serve("/pictures/bad.png", LoopbackResponse{.body = "<html>Sign in to continue</html>", .contentType = "text/html"});
+    server.Serve("/pictures/unwritten.png", LoopbackResponse{.body = AsText(MakePng(3, 3)), .contentType = "image/png"});
+    std::filesystem::create_directories(Downloads());
+    // A cache record whose picture does not decode is fetched again, here from the package.
+    ASSERT_TRUE(Serializer::SaveCacheFile((Downloads() / "cat.png").string(), CashImage(std::vector<std::uint8_t>{1, 2, 3})));
+    const struct {
+        Entry entry;
+        bool failWrite;
+        bool loaded;
+        int width;
+        const char* logged;
+    } cases[] = {
+        {{"dog", "pictures/dog.png"}, false, true, 5, "CheckDownloadedFile "},
+        {{"cat", "pictures/cat.png"}, false, true, 4, "data: the cached picture cat.png does not decode; it is fetched again"},
+        {{"bad", "pictures/bad.png"}, false, false, 0, "is not a PNG that decodes; it is not cached and does not open"},
+        {{"unwritten", "pictures/unwritten.png"}, true, false, 0, "io: write of"},
+    };
+    DataManager* manager = StartManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.id);
+        log.Clear();
+        if (c.failWrite) Files::FailNextReplaceAt(FailPoint::Write);
+        TextureAnswer answer;
+        manager->GetImageAsset(Info(c.entry), answer.Handler());
+        ASSERT_TRUE(StepUntil([&] { return answer.done; }));
+        EXPECT_EQ(answer.succeeded, c.loaded);
+        EXPECT_TRUE(log.Contains(c.logged));
+        const std::optional<CashImage> cached = Serializer::LoadFromFile<CashImage>((Downloads() / (c.entry.id + ".png")).string());
+        if (c.loaded) {
+            ASSERT_TRUE(answer.texture);
+            EXPECT_EQ(answer.texture->width(), c.width);
+            EXPECT_EQ(answer.texture->filterMode(), FilterMode::Point);
+            ASSERT_TRUE(cached);
+            EXPECT_EQ(cached->Bytes, MakePng(c.width, c.width == 4 ? 3 : c.width));
+        } else {
+            EXPECT_FALSE(answer.texture);
+            EXPECT_FALSE(cached);
+        }
+        EXPECT_FALSE(HasTemporaryFile(Downloads()));
+    }
+}
+
+TEST_F(DataManagerTest, PicturesOnTheirWayToTheCacheWhenTheManagerGoesStillGetThereWhole)
+{
+    const FileThread thread;
+    constexpr int Pictures = 6;
+    for (int i = 0; i < Pictures; ++i) WriteBytes(Package() / "pictures" / ("p" + std::to_string(i) + ".png"), MakePng(6 + i, 6));
+    LogCapture log;
+    DataManager* manager = StartManager();
+    std::vector<TextureAnswer> answers(Pictures);
+    for (int i = 0; i < Pictures; ++i)
+        manager->GetImageAsset(Info({"p" + std::to_string(i), "pictures/p" + std::to_string(i) + ".png"}), answers[static_cast<std::size_t>(i)].Handler());
+    ASSERT_TRUE(StepUntil([&] { return log.Count("Local stream asset: ") == Pictures; }));
+    // The file thread is held up, so every picture's caching is still to do when the manager goes.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    FileWork::Start<bool>("", [release] {
+        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    });
+    ASSERT_TRUE(StepUntil([&] { return FileWork::Pending() == Pictures + 1; }));
+    Object::Destroy(&manager->GetGameObject());
+    Platform().Step();
+    release->store(true);
+    FileWork::SetEnabled(false);   // as the game quits
+    for (int i = 0; i < Pictures; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(answers[static_cast<std::size_t>(i)].done) << "no answer reaches a manager that is gone";
+        const std::string path = (Downloads() / ("p" + std::to_string(i) + ".png")).string();
+        const std::optional<CashImage> cached = Serializer::LoadFromFile<CashImage>(path);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(cached->Bytes, MakePng(6 + i, 6));
+        EXPECT_EQ(log.Count("LoadFromFile " + path), 2) << "the reading back was logged, and so is the test's own read";
+    }
+    EXPECT_FALSE(HasTemporaryFile(Downloads()));
 }
 
 TEST_F(DataManagerTest, IdsAndUrlsAreCheckedBeforeTheyBecomePaths)

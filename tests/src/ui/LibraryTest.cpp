@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "tests/support/LoopbackServer.h"
 #include "engine/input/Input.h"
+#include "engine/io/FileWork.h"
 #include "engine/io/Files.h"
+#include "src/data/CashImage.h"
+#include "src/data/Serializer.h"
 #include "src/data/AppPathsConfig.h"
 
 namespace {
@@ -76,6 +80,22 @@ protected:
                 EXPECT_EQ(tile->GetTexture()->GetPixel32(0, 0), PictureColor(pictures[static_cast<std::size_t>(2 * r) + slot]));
             }
         }
+    }
+
+    // Every tile of the rows in view has its icon.
+    bool IconsInViewLoaded()
+    {
+        const float top = ContentY();
+        const float bottom = top + ViewportHeight();
+        for (int r = 0; r < Library().PairsCount(); ++r) {
+            const float rowTop = 20.0f + static_cast<float>(r) * 530.0f;
+            if (rowTop + 510.0f <= top || rowTop >= bottom) continue;
+            GroupOfPreviews* row = LibraryRow(r);
+            if (!row) return false;
+            for (std::size_t slot = 0; slot < 2; ++slot)
+                if (const ImagePreview* tile = row->Tile(slot); tile && tile->GetGameObject().IsActiveSelf() && !tile->Loaded()) return false;
+        }
+        return true;
     }
 
     static std::vector<int> Range(int first, int count)
@@ -172,6 +192,44 @@ TEST_F(LibraryScreen, ScrollingRecyclesTheRowsWithoutShowingAPictureTwice)
         ExpectGridMatchesCatalogue(all);
     }
     EXPECT_NE(LibraryRow(0), nullptr);
+}
+
+TEST_F(LibraryScreen, OnTheFileThreadIconsStillArriveAndLeavingTheLibraryMidFetchLosesNothing)
+{
+    WriteCatalogue(60);
+    FileWork::SetEnabled(true);   // as the game runs; the fixture turns it off at the end
+    Start();
+    const std::vector<int> all = Range(0, 60);
+    ASSERT_TRUE(StepUntilRealtime([&] { return IconsInViewLoaded(); }, 10.0));
+    ExpectGridMatchesCatalogue(all);
+    ScrollDown(500.0f);
+    ASSERT_TRUE(StepUntilRealtime([&] { return IconsInViewLoaded(); }, 10.0));
+    ExpectGridMatchesCatalogue(all);
+
+    // A fling, and the library is left while the new rows' pictures are on their way.
+    const Vector2 centre = ScreenCentre(*Library().GetRectTransform());
+    Drag(centre - Vector2{0.0f, 300.0f}, {0.0f, 600.0f}, 4);
+    Step(2);
+    SceneManager::LoadScene("2DScene");
+    Step();
+    FileWork::WaitForAll();
+    int cached = 0;
+    for (const std::string& file : Files::ListFiles(AppPathsConfig::DownloadsPath())) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(file.ends_with(".png")) << "no temporary file is left";
+        const std::string id = std::filesystem::path(file).stem().string();
+        const std::optional<CashImage> record = Serialization::Serializer::LoadFromFile<CashImage>(file);
+        ASSERT_TRUE(record);
+        const std::optional<std::vector<std::uint8_t>> packaged = Files::ReadAllBytes(Folders::PackagePath() + "/pictures/" + id + ".png");
+        ASSERT_TRUE(packaged);
+        EXPECT_EQ(record->Bytes, *packaged);
+        ++cached;
+    }
+    EXPECT_GT(cached, 8);
+
+    BackToLibrary();
+    ASSERT_TRUE(StepUntilRealtime([&] { return IconsInViewLoaded(); }, 10.0));
+    ExpectGridMatchesCatalogue(all);
 }
 
 TEST_F(LibraryScreen, AWheelNotchScrollsAboutAThirdOfARowAndWheelingRefillsTheRows)

@@ -287,6 +287,42 @@ TEST_F(GreyTextureShader, AnOpaquePictureDrawsTheSamePixelsWithoutBlending)
     }
 }
 
+TEST_F(GreyTextureShader, APicturesGreyTextureDrawsTheShadersPixelsWithThePlainShader)
+{
+    // Every texel one screen pixel, of 256 colours: the pure ones, greys and a spread of the rest.
+    std::vector<Color32> texels;
+    for (int i = 0; i < Side * 4; ++i) {
+        const auto c = static_cast<std::uint8_t>(i);
+        const Color32 colour = i < 8   ? Color32{std::uint8_t(i & 1 ? 255 : 0), std::uint8_t(i & 2 ? 255 : 0), std::uint8_t(i & 4 ? 255 : 0), 255}
+                               : i < 64 ? Color32{std::uint8_t(c * 4), std::uint8_t(c * 4), std::uint8_t(c * 4), 255}
+                                        : Color32{std::uint8_t(c * 37), std::uint8_t(c * 91 + 7), std::uint8_t(c * 13 + 101), std::uint8_t(i % 5 ? 255 : c)};
+        texels.push_back(colour);
+    }
+    auto picture = std::make_shared<Texture2D>(Side, 4);
+    picture->SetFilterMode(FilterMode::Point);
+    picture->SetPixels32(texels);
+    picture->Apply();
+    m_image->SetTexture(picture);
+    m_image->GetTransform().SetLocalScale({1.0f, 4.0f / Side, 1.0f});   // four screen rows, one a texel row
+    const auto shader = Draw();
+    const std::shared_ptr<Texture2D> grey = WorkDrawing::GreyPicture(*picture);
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->filterMode(), FilterMode::Point);
+    m_image->SetMaterial(nullptr);
+    m_image->SetTexture(grey);
+    const auto plain = Draw();
+    int differing = 0;
+    std::set<std::uint32_t> shades;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            const Color32 pixel = shader->GetPixel32(x, y);
+            if (plain->GetPixel32(x, y) != pixel) ++differing;
+            shades.insert(std::uint32_t(pixel.r) << 16 | std::uint32_t(pixel.g) << 8 | pixel.b);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(shades.size(), 100u) << "the picture's rows are on the screen";
+}
+
 TEST(WorkDrawingPictures, APictureIsOpaqueOnlyWhenEveryTexelIsAndItCanBeRead)
 {
     struct Case {
