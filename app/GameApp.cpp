@@ -168,6 +168,8 @@ int RunGame(const GameOptions& options)
 
     // A headless run has no one to listen, and CI has no sound device.
     if (options.headless) Audio::UseSilent();
+    // The clips are read while SDL loads the GL driver, which takes the main thread for a while.
+    Scenes::LoadFirstSceneSoundsAhead();
     SdlPlatformOptions platformOptions;
     platformOptions.widthPixels = options.widthPixels;
     platformOptions.heightPixels = options.heightPixels;
@@ -177,6 +179,7 @@ int RunGame(const GameOptions& options)
     platformOptions.title = AppIdentity::WindowTitle;
     // Start-up's frames, one step each, run as fast as they draw until the player sees the library.
     platformOptions.pacingStartsWhen = LibraryIsShown;
+    platformOptions.warmUpDriverOnThread = true;
     int status = 0;
     {
         SdlPlatform platform(platformOptions);

@@ -3,6 +3,7 @@
 #include "app/UiShowcase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Ahead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -56,8 +57,11 @@
 #include "src/ui/menu/MainMenuTemplate.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 std::string ReadLocalizationDocument()
@@ -137,6 +141,27 @@ void AddPhotoPageWindows(PrefabLoader& loader)
     loader.windows.push_back(CreationWindowTemplate::Name);
 }
 
+struct SoundClips {
+    AudioManager::Clips effects;
+    std::vector<std::shared_ptr<AudioClip>> music;
+};
+
+// Each clip's file is read and checked whole (a bad one is logged and left out).
+SoundClips LoadSoundClips()
+{
+    const std::string sounds = Folders::PackagePath() + "/sounds/";
+    return {.effects = {.click = AudioClip::Load(sounds + "click.wav"),
+                        .bomb = AudioClip::Load(sounds + "bomb.wav"),
+                        .wand = AudioClip::Load(sounds + "wand.wav"),
+                        .complete = AudioClip::Load(sounds + "complete_color.wav"),
+                        .victory = AudioClip::Load(sounds + "victory.wav"),
+                        .color = AudioClip::Load(sounds + "paint.wav")},
+            .music = {AudioClip::Load(sounds + "music_menu.ogg"), AudioClip::Load(sounds + "music_game1.ogg"),
+                      AudioClip::Load(sounds + "music_game2.ogg")}};
+}
+
+std::unique_ptr<Ahead<SoundClips>> s_soundsAhead;
+
 void BuildFirstScene()
 {
     // One persistent object carries the root and the services that live for the whole run.
@@ -161,20 +186,13 @@ void BuildFirstScene()
     Templates::Instantiate(ActionSheetTemplate::Name);
 
     // Effects and music each take the audio source on their own object; both outlive scene loads.
-    const std::string sounds = Folders::PackagePath() + "/sounds/";
+    SoundClips clips = s_soundsAhead ? std::exchange(s_soundsAhead, nullptr)->Take() : LoadSoundClips();
     GameObject* effects = GameObject::Create("AudioManager");
     effects->AddComponent<AudioSource>();
-    effects->AddComponent<AudioManager>()->SetClips({.click = AudioClip::Load(sounds + "click.wav"),
-                                                      .bomb = AudioClip::Load(sounds + "bomb.wav"),
-                                                      .wand = AudioClip::Load(sounds + "wand.wav"),
-                                                      .complete = AudioClip::Load(sounds + "complete_color.wav"),
-                                                      .victory = AudioClip::Load(sounds + "victory.wav"),
-                                                      .color = AudioClip::Load(sounds + "paint.wav")});
+    effects->AddComponent<AudioManager>()->SetClips(clips.effects);
     GameObject* music = GameObject::Create("BackgroundMusic");
     music->AddComponent<AudioSource>();
-    music->AddComponent<BackgroundMusic>()->SetAudioTracks({AudioClip::Load(sounds + "music_menu.ogg"),
-                                                            AudioClip::Load(sounds + "music_game1.ogg"),
-                                                            AudioClip::Load(sounds + "music_game2.ogg")});
+    music->AddComponent<BackgroundMusic>()->SetAudioTracks(std::move(clips.music));
 }
 
 void BuildLibraryScene()
@@ -243,3 +261,5 @@ void Scenes::RegisterScenes()
     // For screenshots of the UI kit (--scene UiShowcase); the game never loads it.
     SceneManager::Register(UiShowcase::SceneName, UiShowcase::Build);
 }
+
+void Scenes::LoadFirstSceneSoundsAhead() { s_soundsAhead = std::make_unique<Ahead<SoundClips>>(LoadSoundClips); }

@@ -14,4 +14,10 @@ inline constexpr const char* LocalizationDocument = "/localisation/localization.
 
 // Registers every scene builder by name. Safe to call again (a new run, tests).
 void RegisterScenes();
+
+// Starts reading and checking the first scene's sound clips on a thread of
+// their own, while the platform starts: the first scene takes them from there
+// (with what their reading logged), or reads them itself when nothing was
+// started.
+void LoadFirstSceneSoundsAhead();
 }  // namespace Scenes

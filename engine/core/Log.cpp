@@ -9,6 +9,7 @@ std::vector<Entry>& Listeners() { static std::vector<Entry> listeners; return li
 int s_nextId = 1;
 bool s_echo = true;
 LogLevel s_consoleLevel = LogLevel::Debug;
+thread_local LogHold* t_hold = nullptr;
 }  // namespace
 
 const char* Log::LevelTag(LogLevel level)
@@ -31,10 +32,19 @@ void Log::Exception(const std::string& message) { Write(LogLevel::Exception, mes
 
 void Log::Write(LogLevel level, const std::string& message)
 {
+    if (t_hold) {
+        t_hold->m_lines.emplace_back(level, message);
+        return;
+    }
     if (s_echo && level >= s_consoleLevel) std::fprintf(stderr, "%s%s\n", LevelTag(level), message.c_str());
     // Copy: a listener may add or remove listeners while it runs.
     const std::vector<Entry> snapshot = Listeners();
     for (const Entry& entry : snapshot) entry.listener(level, message);
+}
+
+void Log::WriteAll(const Lines& lines)
+{
+    for (const auto& [level, message] : lines) Write(level, message);
 }
 
 int Log::AddListener(Listener listener)
@@ -55,6 +65,10 @@ void Log::SetEcho(bool echo) { s_echo = echo; }
 void Log::SetConsoleLevel(LogLevel level) { s_consoleLevel = level; }
 
 LogLevel Log::ConsoleLevel() { return s_consoleLevel; }
+
+LogHold::LogHold() : m_outer(t_hold) { t_hold = this; }
+
+LogHold::~LogHold() { t_hold = m_outer; }
 
 LogCapture::LogCapture()
 {

@@ -14,6 +14,7 @@
 #include "engine/platform/PortraitArea.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/sdl/EglLoaderContext.h"
+#include "engine/platform/sdl/GlDriverWarmUp.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -146,11 +147,14 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     SDL_GL_MakeCurrent(m_window, m_context);
     if (!m_headless) SDL_GL_SetSwapInterval(1);
     KeepGlDriversLoaded();
+    if (m_options.warmUpDriverOnThread) m_warmUp = GlDriverWarmUp::Start();
     std::unique_ptr<GlBackend> backend = GlBackend::Create();
     if (!backend) return;
-    std::string noLoader;
-    std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(noLoader);
-    backend->UseLoaderContext(std::move(loaderContext), noLoader);
+    if (!m_warmUp) {
+        std::string noLoader;
+        std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(noLoader);
+        backend->UseLoaderContext(std::move(loaderContext), noLoader);
+    }
     Renderer::SetBackend(std::move(backend));
 
     if (m_options.dpi > 0.0f) {
@@ -169,6 +173,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
 SdlPlatform::~SdlPlatform()
 {
     QuitSignals::Uninstall();
+    m_warmUp.reset();   // its thread ends before the contexts go
     Engine::Reset();
     // The backend goes while its context is still current.
     Renderer::SetBackend(nullptr);
@@ -264,6 +269,7 @@ bool SdlPlatform::Step()
 {
     if (m_quitting) return false;
     const auto frameStart = std::chrono::steady_clock::now();
+    TakeLoaderWhenWarm();
     PumpEvents();
     if (const int signal = QuitSignals::Received(); signal != 0 && !m_quitting) {
         Log::Info(std::string("platform: ") + strsignal(signal) + " (signal " + std::to_string(signal) +
@@ -297,6 +303,19 @@ bool SdlPlatform::Step()
     if (Engine::IsQuitRequested()) Quit();
     if (m_options.paced && !m_quitting && IsPacing()) m_pacer.Wait(Time::TargetFrameRate());
     return !m_quitting;
+}
+
+void SdlPlatform::TakeLoaderWhenWarm()
+{
+    if (!m_warmUp || m_loaderTaken) return;
+    // The loader's context is made once the first screen is shown: making it holds up the swaps meanwhile.
+    if (!m_options.pacingStartsWhen || m_pacing || m_options.pacingStartsWhen()) m_warmUp->AskForLoaderContext();
+    if (!m_warmUp->HasLoaderContextAnswer()) return;
+    m_loaderTaken = true;
+    std::string whyNot;
+    std::unique_ptr<GlLoaderContext> loaderContext = m_warmUp->TakeLoaderContext(whyNot);
+    // A test may have put a backend of its own in place meanwhile.
+    if (auto* backend = dynamic_cast<GlBackend*>(&Renderer::Backend())) backend->UseLoaderContext(std::move(loaderContext), whyNot);
 }
 
 bool SdlPlatform::IsPacing()

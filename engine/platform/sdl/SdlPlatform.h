@@ -9,6 +9,7 @@
 #include <string>
 
 struct SDL_Window;
+class GlDriverWarmUp;
 
 struct SdlPlatformOptions {
     int widthPixels = 540;
@@ -28,6 +29,13 @@ struct SdlPlatformOptions {
     // in a centred area with bars beside it (see PortraitArea). Off, the game
     // has the whole window, whatever its shape (the pixel tests' square screens).
     bool portrait = false;
+    // The driver's one-time work is done on a thread beside the first frames
+    // (see GlDriverWarmUp): its shader compiler's set-up at once, the texture
+    // loader's context once pacingStartsWhen has held, handed to the backend
+    // at the next frame after it is made; big textures asked for before then
+    // are made in the frame. Off, the loader is there once the platform is
+    // made (tests that draw at once).
+    bool warmUpDriverOnThread = false;
     std::string title;   // the window's caption, named by the game
 };
 
@@ -82,6 +90,7 @@ private:
     void SetPaused(bool paused);
     void Minimize();
     bool IsPacing();
+    void TakeLoaderWhenWarm();
 
     SdlPlatformOptions m_options;
     bool m_headless = false;
@@ -97,4 +106,6 @@ private:
     std::chrono::steady_clock::time_point m_unpacedSince{};
     std::chrono::steady_clock::time_point m_lastFrame{};
     bool m_hasLastFrame = false;
+    std::unique_ptr<GlDriverWarmUp> m_warmUp;
+    bool m_loaderTaken = false;
 };

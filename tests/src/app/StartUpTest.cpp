@@ -1,6 +1,9 @@
 #include "app/GameApp.h"
 #include "app/Scenes.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -21,6 +24,7 @@
 #include "src/data/SavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/data/ServerConnector.h"
+#include "src/services/AudioManager.h"
 #include "src/services/OruPluginWrapper.h"
 #include "tests/src/core/CoreFixture.h"
 
@@ -28,6 +32,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -392,3 +398,49 @@ TEST_F(StartUp, TheConsoleCollectsFromTheStartAndALongPressOnTheDailyCardShowsTh
         EXPECT_EQ(controller->EnableDebugTexts(), on);
     }
 }
+
+namespace {
+// The first scene's sounds read where it is built, or ahead on a thread while the platform starts.
+class FirstSceneSounds : public StartUp, public ::testing::WithParamInterface<bool> {};
+
+// The lines about the sound files, in the order they were written.
+std::vector<std::string> SoundLines(const LogCapture& log)
+{
+    std::vector<std::string> lines;
+    for (const auto& [level, line] : log.Lines())
+        if (line.find("/sounds/") != std::string::npos || line.find("\"music_menu\"") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+}  // namespace
+
+TEST_P(FirstSceneSounds, AGoodClipPlaysAndABadOneIsLoggedWhileTheFirstSceneIsBuiltAndLeftOut)
+{
+    fs::create_directories(m_package / "sounds");
+    auto click = AudioClip::Create("click", std::vector<float>(441, 0.25f), 1, 44100);
+    const auto bytes = click->EncodedBytes();
+    WriteTextFile(m_package / "sounds" / "click.wav", std::string(bytes.begin(), bytes.end()));
+    WriteTextFile(m_package / "sounds" / "music_menu.ogg", "OggS but no page");
+    SilentAudioBackend& silent = Audio::UseSilent();
+    LogCapture log;
+    if (GetParam()) Scenes::LoadFirstSceneSoundsAhead();
+    EXPECT_TRUE(SoundLines(log).empty()) << "nothing read ahead is written before the first scene takes it";
+    Start();
+
+    const std::vector<std::string> lines = SoundLines(log);
+    ASSERT_EQ(lines.size(), 8u);   // seven files missing, one damaged
+    const char* order[] = {"bomb.wav", "wand.wav", "complete_color.wav", "victory.wav", "paint.wav", "\"music_menu\"",
+                           "music_game1.ogg", "music_game2.ogg"};
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(order[i]), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[5], "audio: \"music_menu\" is damaged: no page starts at byte 0; the clip is not loaded");
+
+    silent.ClearRecords();
+    AudioManager::Instance()->PlayClick();
+    const auto shots = silent.RecordsOf(AudioAction::OneShot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].clip, "click");
+    // The start-up fade ends on the menu track, which was left out.
+    Platform().StepFrames(40, 1.0 / 30.0);
+    EXPECT_TRUE(log.Contains("sound: no music clip for track 0; the music stays as it is"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadThereOrAhead, FirstSceneSounds, ::testing::Bool());
