@@ -26,6 +26,7 @@
 #include "src/data/DataManager.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
+#include "src/ui/MenuIcons.h"
 #include "src/ui/menu/NewLibraryWindow.h"
 
 #include <cstdio>
@@ -168,8 +169,9 @@ int RunGame(const GameOptions& options)
 
     // A headless run has no one to listen, and CI has no sound device.
     if (options.headless) Audio::UseSilent();
-    // The clips are read while SDL loads the GL driver, which takes the main thread for a while.
+    // The sound clips and the icons are read while SDL loads the GL driver, which takes the main thread for a while.
     Scenes::LoadFirstSceneSoundsAhead();
+    MenuIcons::DecodeShapesAhead();
     SdlPlatformOptions platformOptions;
     platformOptions.widthPixels = options.widthPixels;
     platformOptions.heightPixels = options.heightPixels;
