@@ -14,6 +14,7 @@
 #include "engine/io/FolderLock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PendingReplaces.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/io/LogFile.h"
 #include "engine/net/Http.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -169,8 +170,10 @@ int RunGame(const GameOptions& options)
 
     // A headless run has no one to listen, and CI has no sound device.
     if (options.headless) Audio::UseSilent();
-    // The sound clips and the icons are read while SDL loads the GL driver, which takes the main thread for a while.
-    Scenes::LoadFirstSceneSoundsAhead();
+    // SDL takes the main thread for a while to load the GL driver: meanwhile the settings
+    // open and the first scene's files and the icons are read, on threads of their own.
+    SettingsStore::OpenSharedAhead();
+    Scenes::ReadFirstSceneFilesAhead();
     MenuIcons::DecodeShapesAhead();
     SdlPlatformOptions platformOptions;
     platformOptions.widthPixels = options.widthPixels;

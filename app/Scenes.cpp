@@ -11,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -95,19 +96,31 @@ constexpr std::array<const char*, 8> FilterTiles = {nullptr,          "filter_ca
                                                     "filter_cross_stitch", "filter_beads",  "filter_bricks",
                                                     "filter_knit",    "filter_stained_glass"};
 
+using FilterTileList = std::vector<std::shared_ptr<Texture2D>>;
+
+// Readable textures: loading one touches nothing shared, so it may run on another thread.
+FilterTileList LoadFilterTiles()
+{
+    FilterTileList tiles;
+    for (const char* key : FilterTiles)
+        tiles.push_back(key ? PackageImages::Load(std::string("filters/") + key, "works show no such filter") : nullptr);
+    return tiles;
+}
+
+std::unique_ptr<Ahead<FilterTileList>> s_filterTilesAhead;
+
 // The filters and the filtered export live on the root with MainManager.
 void AddFiltersAndExport(GameObject& root, MainManager& main)
 {
     FilterManager* filters = root.AddComponent<FilterManager>();
-    for (const char* key : FilterTiles) {
-        std::shared_ptr<Texture2D> tile =
-            key ? PackageImages::Load(std::string("filters/") + key, "works show no such filter") : nullptr;
-        if (tile) {
-            tile->name = key;   // the filter's name is its localisation key
+    FilterTileList tiles = s_filterTilesAhead ? std::exchange(s_filterTilesAhead, nullptr)->Take() : LoadFilterTiles();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (const std::shared_ptr<Texture2D>& tile = tiles[i]) {
+            tile->name = FilterTiles[i];   // the filter's name is its localisation key
             tile->SetFilterMode(FilterMode::Bilinear);
             tile->SetWrapMode(TextureWrapMode::Repeat);
         }
-        filters->m_filters.push_back(std::move(tile));
+        filters->m_filters.push_back(std::move(tiles[i]));
     }
     FreeImageSaver* saver = root.AddComponent<FreeImageSaver>();
     saver->m_filterManager = filters;
@@ -262,4 +275,8 @@ void Scenes::RegisterScenes()
     SceneManager::Register(UiShowcase::SceneName, UiShowcase::Build);
 }
 
-void Scenes::LoadFirstSceneSoundsAhead() { s_soundsAhead = std::make_unique<Ahead<SoundClips>>(LoadSoundClips); }
+void Scenes::ReadFirstSceneFilesAhead()
+{
+    s_filterTilesAhead = std::make_unique<Ahead<FilterTileList>>(LoadFilterTiles);
+    s_soundsAhead = std::make_unique<Ahead<SoundClips>>(LoadSoundClips);
+}
