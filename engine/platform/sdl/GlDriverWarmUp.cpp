@@ -2,53 +2,11 @@
 
 #include "engine/platform/sdl/EglLoaderContext.h"
 
-#include <EGL/egl.h>
-#include <GLES3/gl3.h>
-#include <SDL2/SDL.h>
-#include <dlfcn.h>
+#include "engine/platform/sdl/EglFunctions.h"
 
-#include <type_traits>
 #include <utility>
 
-// EGL as SDL loaded it: the game links no EGL library of its own.
-struct GlDriverWarmUp::Egl {
-    PFNEGLGETCURRENTDISPLAYPROC getCurrentDisplay = nullptr;
-    PFNEGLGETCURRENTCONTEXTPROC getCurrentContext = nullptr;
-    PFNEGLQUERYCONTEXTPROC queryContext = nullptr;
-    PFNEGLCHOOSECONFIGPROC chooseConfig = nullptr;
-    PFNEGLBINDAPIPROC bindApi = nullptr;
-    PFNEGLCREATECONTEXTPROC createContext = nullptr;
-    PFNEGLDESTROYCONTEXTPROC destroyContext = nullptr;
-    PFNEGLMAKECURRENTPROC makeCurrent = nullptr;
-    PFNEGLRELEASETHREADPROC releaseThread = nullptr;
-
-    bool Load()
-    {
-        auto get = [](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_GL_GetProcAddress(name));
-            return function != nullptr;
-        };
-        return get(getCurrentDisplay, "eglGetCurrentDisplay") && get(getCurrentContext, "eglGetCurrentContext") &&
-               get(queryContext, "eglQueryContext") && get(chooseConfig, "eglChooseConfig") && get(bindApi, "eglBindAPI") &&
-               get(createContext, "eglCreateContext") && get(destroyContext, "eglDestroyContext") &&
-               get(makeCurrent, "eglMakeCurrent") && get(releaseThread, "eglReleaseThread");
-    }
-};
-
 namespace {
-// Under GLX, SDL_GL_GetProcAddress answers a stub for EGL's names too, and
-// calling one crashes: the EGL library already in the process, if any, says
-// first whether the game's context is an EGL one.
-bool GameContextIsEgl()
-{
-    void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
-    if (!library) return false;
-    const auto current = reinterpret_cast<PFNEGLGETCURRENTCONTEXTPROC>(dlsym(library, "eglGetCurrentContext"));
-    const bool egl = current && current() != EGL_NO_CONTEXT;
-    dlclose(library);
-    return egl;
-}
-
 // A shader of the game's kind (its language version, a textured, tinted quad):
 // what it is matters little, as the set-up is the compiler's, not the shader's.
 constexpr const char* VertexText = "#version 300 es\n"
@@ -85,23 +43,23 @@ void CompileAndLinkOnce()
 
 std::unique_ptr<GlDriverWarmUp> GlDriverWarmUp::Start()
 {
-    if (!GameContextIsEgl()) return nullptr;
-    auto egl = std::make_unique<Egl>();
-    if (!egl->Load()) return nullptr;
-    const EGLDisplay display = egl->getCurrentDisplay();
-    const EGLContext game = egl->getCurrentContext();
+    if (!CurrentContextIsEgl()) return nullptr;
+    EglFunctions egl;
+    if (!egl.Load()) return nullptr;
+    const EGLDisplay display = egl.getCurrentDisplay();
+    const EGLContext game = egl.getCurrentContext();
     if (display == EGL_NO_DISPLAY || game == EGL_NO_CONTEXT) return nullptr;
     EGLint configId = 0;
-    if (egl->queryContext(display, game, EGL_CONFIG_ID, &configId) != EGL_TRUE || configId == 0) return nullptr;
+    if (egl.queryContext(display, game, EGL_CONFIG_ID, &configId) != EGL_TRUE || configId == 0) return nullptr;
     const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint found = 0;
-    if (egl->chooseConfig(display, byId, &config, 1, &found) != EGL_TRUE || found != 1) return nullptr;
-    return std::unique_ptr<GlDriverWarmUp>(new GlDriverWarmUp(std::move(egl), display, config));
+    if (egl.chooseConfig(display, byId, &config, 1, &found) != EGL_TRUE || found != 1) return nullptr;
+    return std::unique_ptr<GlDriverWarmUp>(new GlDriverWarmUp(egl, display, config));
 }
 
-GlDriverWarmUp::GlDriverWarmUp(std::unique_ptr<Egl> egl, void* display, void* config)
-    : m_egl(std::move(egl)), m_display(display), m_config(config), m_thread([this] { Run(); })
+GlDriverWarmUp::GlDriverWarmUp(const EglFunctions& egl, void* display, void* config)
+    : m_egl(egl), m_display(display), m_config(config), m_thread([this] { Run(); })
 {
 }
 
@@ -114,18 +72,18 @@ GlDriverWarmUp::~GlDriverWarmUp()
     m_changed.notify_all();
     m_thread.join();
     m_loaderContext.reset();
-    if (m_context) m_egl->destroyContext(m_display, m_context);
+    if (m_context) m_egl.destroyContext(m_display, m_context);
 }
 
 void GlDriverWarmUp::Run()
 {
-    m_egl->bindApi(EGL_OPENGL_ES_API);
+    m_egl.bindApi(EGL_OPENGL_ES_API);
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
-    const EGLContext context = m_egl->createContext(m_display, m_config, EGL_NO_CONTEXT, attributes);
+    const EGLContext context = m_egl.createContext(m_display, m_config, EGL_NO_CONTEXT, attributes);
     std::string whyNot;
     if (context == EGL_NO_CONTEXT) {
         whyNot = "EGL made no context beside the game's";
-    } else if (m_egl->makeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE) {
+    } else if (m_egl.makeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE) {
         whyNot = "EGL could not make a context current without a surface";
     } else {
         CompileAndLinkOnce();
@@ -144,8 +102,8 @@ void GlDriverWarmUp::Run()
     m_answered = true;
     lock.unlock();
     m_changed.notify_all();
-    m_egl->makeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    m_egl->releaseThread();
+    m_egl.makeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    m_egl.releaseThread();
 }
 
 void GlDriverWarmUp::AskForLoaderContext()

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/platform/sdl/EglFunctions.h"
 #include "engine/render/gl/GlTextureLoader.h"
 
 #include <condition_variable>
@@ -32,11 +33,10 @@ public:
     std::unique_ptr<GlLoaderContext> TakeLoaderContext(std::string& whyNot);
 
 private:
-    struct Egl;
-    GlDriverWarmUp(std::unique_ptr<Egl> egl, void* display, void* config);
+    GlDriverWarmUp(const EglFunctions& egl, void* display, void* config);
     void Run();
 
-    std::unique_ptr<Egl> m_egl;
+    EglFunctions m_egl;
     void* m_display = nullptr;
     void* m_config = nullptr;
     void* m_context = nullptr;   // the thread's; made and current there
