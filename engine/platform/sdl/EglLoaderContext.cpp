@@ -1,12 +1,61 @@
 #include "engine/platform/sdl/EglLoaderContext.h"
 
-#include "engine/platform/sdl/EglFunctions.h"
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+// After gl3.h, whose types it takes.
+#include <GLES2/gl2ext.h>
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
-using Egl = EglFunctions;
+// EGL as SDL loaded it: the game links no EGL library of its own.
+struct Egl {
+    PFNEGLGETCURRENTDISPLAYPROC getCurrentDisplay = nullptr;
+    PFNEGLGETCURRENTCONTEXTPROC getCurrentContext = nullptr;
+    PFNEGLQUERYCONTEXTPROC queryContext = nullptr;
+    PFNEGLQUERYSTRINGPROC queryString = nullptr;
+    PFNEGLCHOOSECONFIGPROC chooseConfig = nullptr;
+    PFNEGLBINDAPIPROC bindApi = nullptr;
+    PFNEGLCREATECONTEXTPROC createContext = nullptr;
+    PFNEGLDESTROYCONTEXTPROC destroyContext = nullptr;
+    PFNEGLMAKECURRENTPROC makeCurrent = nullptr;
+    PFNEGLRELEASETHREADPROC releaseThread = nullptr;
+    PFNEGLCREATEIMAGEKHRPROC createImage = nullptr;
+    PFNEGLDESTROYIMAGEKHRPROC destroyImage = nullptr;
+    PFNGLEGLIMAGETARGETTEXTURE2DOESPROC imageTargetTexture = nullptr;
+
+    bool Load()
+    {
+        auto get = [](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_GL_GetProcAddress(name));
+            return function != nullptr;
+        };
+        return get(getCurrentDisplay, "eglGetCurrentDisplay") && get(getCurrentContext, "eglGetCurrentContext") &&
+               get(queryContext, "eglQueryContext") && get(queryString, "eglQueryString") &&
+               get(chooseConfig, "eglChooseConfig") && get(bindApi, "eglBindAPI") && get(createContext, "eglCreateContext") &&
+               get(destroyContext, "eglDestroyContext") && get(makeCurrent, "eglMakeCurrent") &&
+               get(releaseThread, "eglReleaseThread") && get(createImage, "eglCreateImageKHR") &&
+               get(destroyImage, "eglDestroyImageKHR") && get(imageTargetTexture, "glEGLImageTargetTexture2DOES");
+    }
+};
+
+// Under GLX, SDL_GL_GetProcAddress answers a stub for any name, EGL's too, and
+// calling one crashes: the EGL library already in the process, if there is one,
+// says first whether the game's context is an EGL one.
+bool GameContextIsEgl()
+{
+    void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return false;
+    const auto current = reinterpret_cast<PFNEGLGETCURRENTCONTEXTPROC>(dlsym(library, "eglGetCurrentContext"));
+    const bool egl = current && current() != EGL_NO_CONTEXT;
+    dlclose(library);
+    return egl;
+}
 
 bool HasExtension(const char* extensions, const char* name)
 {
@@ -62,7 +111,7 @@ private:
 
 std::unique_ptr<GlLoaderContext> MakeEglLoaderContext(std::string& whyNot)
 {
-    if (!CurrentContextIsEgl()) {
+    if (!GameContextIsEgl()) {
         whyNot = "the game's GL context is not an EGL one";
         return nullptr;
     }

@@ -1,10 +1,40 @@
 #include "engine/platform/sdl/GlDriverWarmUp.h"
 
-#include "engine/platform/sdl/EglLoaderContext.h"
-
-#include "engine/platform/sdl/EglFunctions.h"
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+#include <dlfcn.h>
 
 #include <utility>
+
+// EGL from the library SDL loads too, found here since SDL may not have loaded it yet.
+struct GlDriverWarmUp::Egl {
+    void* library = nullptr;
+    PFNEGLGETPLATFORMDISPLAYPROC getPlatformDisplay = nullptr;
+    PFNEGLINITIALIZEPROC initialize = nullptr;
+    PFNEGLBINDAPIPROC bindApi = nullptr;
+    PFNEGLCHOOSECONFIGPROC chooseConfig = nullptr;
+    PFNEGLCREATECONTEXTPROC createContext = nullptr;
+    PFNEGLDESTROYCONTEXTPROC destroyContext = nullptr;
+    PFNEGLMAKECURRENTPROC makeCurrent = nullptr;
+    PFNEGLRELEASETHREADPROC releaseThread = nullptr;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+
+    bool Load()
+    {
+        library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return false;
+        auto get = [this](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            return function != nullptr;
+        };
+        return get(getPlatformDisplay, "eglGetPlatformDisplay") && get(initialize, "eglInitialize") &&
+               get(bindApi, "eglBindAPI") && get(chooseConfig, "eglChooseConfig") && get(createContext, "eglCreateContext") &&
+               get(destroyContext, "eglDestroyContext") && get(makeCurrent, "eglMakeCurrent") &&
+               get(releaseThread, "eglReleaseThread");
+    }
+};
 
 namespace {
 // A shader of the game's kind (its language version, a textured, tinted quad):
@@ -41,91 +71,34 @@ void CompileAndLinkOnce()
 }
 }  // namespace
 
-std::unique_ptr<GlDriverWarmUp> GlDriverWarmUp::Start()
-{
-    if (!CurrentContextIsEgl()) return nullptr;
-    EglFunctions egl;
-    if (!egl.Load()) return nullptr;
-    const EGLDisplay display = egl.getCurrentDisplay();
-    const EGLContext game = egl.getCurrentContext();
-    if (display == EGL_NO_DISPLAY || game == EGL_NO_CONTEXT) return nullptr;
-    EGLint configId = 0;
-    if (egl.queryContext(display, game, EGL_CONFIG_ID, &configId) != EGL_TRUE || configId == 0) return nullptr;
-    const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint found = 0;
-    if (egl.chooseConfig(display, byId, &config, 1, &found) != EGL_TRUE || found != 1) return nullptr;
-    return std::unique_ptr<GlDriverWarmUp>(new GlDriverWarmUp(egl, display, config));
-}
-
-GlDriverWarmUp::GlDriverWarmUp(const EglFunctions& egl, void* display, void* config)
-    : m_egl(egl), m_display(display), m_config(config), m_thread([this] { Run(); })
-{
-}
+GlDriverWarmUp::GlDriverWarmUp() : m_egl(std::make_unique<Egl>()), m_thread([this] { Run(); }) {}
 
 GlDriverWarmUp::~GlDriverWarmUp()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
     m_thread.join();
-    m_loaderContext.reset();
-    if (m_context) m_egl.destroyContext(m_display, m_context);
+    // The display stays: it is the driver's until the process ends, like the game's.
+    if (m_egl->context != EGL_NO_CONTEXT) m_egl->destroyContext(m_egl->display, m_egl->context);
+    if (m_egl->library) dlclose(m_egl->library);
 }
 
 void GlDriverWarmUp::Run()
 {
-    m_egl.bindApi(EGL_OPENGL_ES_API);
+    Egl& egl = *m_egl;
+    if (!egl.Load()) return;
+    egl.display = egl.getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (egl.display == EGL_NO_DISPLAY || egl.initialize(egl.display, &major, &minor) != EGL_TRUE) return;
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint found = 0;
+    if (egl.chooseConfig(egl.display, wanted, &config, 1, &found) != EGL_TRUE || found != 1) return;
+    egl.bindApi(EGL_OPENGL_ES_API);
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
-    const EGLContext context = m_egl.createContext(m_display, m_config, EGL_NO_CONTEXT, attributes);
-    std::string whyNot;
-    if (context == EGL_NO_CONTEXT) {
-        whyNot = "EGL made no context beside the game's";
-    } else if (m_egl.makeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE) {
-        whyNot = "EGL could not make a context current without a surface";
-    } else {
+    egl.context = egl.createContext(egl.display, config, EGL_NO_CONTEXT, attributes);
+    if (egl.context == EGL_NO_CONTEXT) return;
+    if (egl.makeCurrent(egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl.context) == EGL_TRUE) {
         CompileAndLinkOnce();
+        egl.makeCurrent(egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
-    std::unique_lock lock(m_mutex);
-    m_context = context == EGL_NO_CONTEXT ? nullptr : context;
-    m_changed.wait(lock, [this] { return m_asked || m_stopping; });
-    if (!m_stopping && whyNot.empty()) {
-        lock.unlock();
-        // Made beside this thread's context, which has the game's display and configuration.
-        std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(whyNot);
-        lock.lock();
-        m_loaderContext = std::move(loaderContext);
-    }
-    m_whyNoLoader = whyNot.empty() ? "no loader context was made" : whyNot;
-    m_answered = true;
-    lock.unlock();
-    m_changed.notify_all();
-    m_egl.makeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    m_egl.releaseThread();
-}
-
-void GlDriverWarmUp::AskForLoaderContext()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_asked = true;
-    }
-    m_changed.notify_all();
-}
-
-bool GlDriverWarmUp::HasLoaderContextAnswer()
-{
-    std::lock_guard lock(m_mutex);
-    return m_answered;
-}
-
-std::unique_ptr<GlLoaderContext> GlDriverWarmUp::TakeLoaderContext(std::string& whyNot)
-{
-    AskForLoaderContext();
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_answered; });
-    if (!m_loaderContext) whyNot = m_whyNoLoader;
-    return std::move(m_loaderContext);
+    egl.releaseThread();
 }

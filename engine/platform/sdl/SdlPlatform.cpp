@@ -126,6 +126,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
         m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     m_options.widthPixels, m_options.heightPixels, flags);
         if (!m_window) return std::string("the window could not be made (") + SDL_GetError() + ")";
+        // SDL has loaded the driver: its compiler is set up beside the making of the game's context.
+        if (m_options.warmUpDriverOnThread && !m_warmUp) m_warmUp = std::make_unique<GlDriverWarmUp>();
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) return std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")";
         return std::string();
@@ -147,10 +149,9 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     SDL_GL_MakeCurrent(m_window, m_context);
     if (!m_headless) SDL_GL_SetSwapInterval(1);
     KeepGlDriversLoaded();
-    if (m_options.warmUpDriverOnThread) m_warmUp = GlDriverWarmUp::Start();
     std::unique_ptr<GlBackend> backend = GlBackend::Create();
     if (!backend) return;
-    if (!m_warmUp) {
+    if (!m_options.warmUpDriverOnThread) {
         std::string noLoader;
         std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(noLoader);
         backend->UseLoaderContext(std::move(loaderContext), noLoader);
@@ -269,7 +270,7 @@ bool SdlPlatform::Step()
 {
     if (m_quitting) return false;
     const auto frameStart = std::chrono::steady_clock::now();
-    TakeLoaderWhenWarm();
+    MakeLoaderOnceShown();
     PumpEvents();
     if (const int signal = QuitSignals::Received(); signal != 0 && !m_quitting) {
         Log::Info(std::string("platform: ") + strsignal(signal) + " (signal " + std::to_string(signal) +
@@ -305,17 +306,17 @@ bool SdlPlatform::Step()
     return !m_quitting;
 }
 
-void SdlPlatform::TakeLoaderWhenWarm()
+void SdlPlatform::MakeLoaderOnceShown()
 {
-    if (!m_warmUp || m_loaderTaken) return;
-    // The loader's context is made once the first screen is shown: making it holds up the swaps meanwhile.
-    if (!m_options.pacingStartsWhen || m_pacing || m_options.pacingStartsWhen()) m_warmUp->AskForLoaderContext();
-    if (!m_warmUp->HasLoaderContextAnswer()) return;
-    m_loaderTaken = true;
-    std::string whyNot;
-    std::unique_ptr<GlLoaderContext> loaderContext = m_warmUp->TakeLoaderContext(whyNot);
+    if (!m_options.warmUpDriverOnThread || m_loaderMade) return;
+    if (m_options.pacingStartsWhen && !m_pacing && !m_options.pacingStartsWhen()) return;
+    m_loaderMade = true;
     // A test may have put a backend of its own in place meanwhile.
-    if (auto* backend = dynamic_cast<GlBackend*>(&Renderer::Backend())) backend->UseLoaderContext(std::move(loaderContext), whyNot);
+    auto* backend = dynamic_cast<GlBackend*>(&Renderer::Backend());
+    if (!backend) return;
+    std::string noLoader;
+    std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(noLoader);
+    backend->UseLoaderContext(std::move(loaderContext), noLoader);
 }
 
 bool SdlPlatform::IsPacing()

@@ -29,12 +29,12 @@ struct SdlPlatformOptions {
     // in a centred area with bars beside it (see PortraitArea). Off, the game
     // has the whole window, whatever its shape (the pixel tests' square screens).
     bool portrait = false;
-    // The driver's one-time work is done on a thread beside the first frames
-    // (see GlDriverWarmUp): its shader compiler's set-up at once, the texture
-    // loader's context once pacingStartsWhen has held, handed to the backend
-    // at the next frame after it is made; big textures asked for before then
-    // are made in the frame. Off, the loader is there once the platform is
-    // made (tests that draw at once).
+    // The first screen first: the driver's shader compiler is set up on a
+    // thread while the game's context is made (see GlDriverWarmUp), and the
+    // texture loader's context (~6 ms of the driver's) is made at the first
+    // frame after pacingStartsWhen has held, when paced frames have time to
+    // spare; big textures asked for before then are made in the frame. Off,
+    // the loader is there once the platform is made (tests that draw at once).
     bool warmUpDriverOnThread = false;
     std::string title;   // the window's caption, named by the game
 };
@@ -90,7 +90,7 @@ private:
     void SetPaused(bool paused);
     void Minimize();
     bool IsPacing();
-    void TakeLoaderWhenWarm();
+    void MakeLoaderOnceShown();
 
     SdlPlatformOptions m_options;
     bool m_headless = false;
@@ -107,5 +107,5 @@ private:
     std::chrono::steady_clock::time_point m_lastFrame{};
     bool m_hasLastFrame = false;
     std::unique_ptr<GlDriverWarmUp> m_warmUp;
-    bool m_loaderTaken = false;
+    bool m_loaderMade = false;
 };

@@ -19,14 +19,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -287,7 +285,7 @@ TEST_F(SdlPlatformTest, FramesRunUnpacedUntilPacingStartsThenStayPaced)
     EXPECT_EQ(asked, 3) << "asked once a frame until it held, never again";
 }
 
-TEST_F(SdlPlatformTest, WithTheDriverWarmedOnAThreadTheTextureLoaderComesOnlyOnceTheFirstScreenShows)
+TEST_F(SdlPlatformTest, FirstScreenFirstTheTextureLoaderComesOnlyOnceItShowsAndTheGameDrawsAsBefore)
 {
     m_platform.reset();
     QuietLog log;
@@ -306,11 +304,7 @@ TEST_F(SdlPlatformTest, WithTheDriverWarmedOnAThreadTheTextureLoaderComesOnlyOnc
     EXPECT_FALSE(log.Contains("big textures are made")) << "no loader, and no word of one, before the first screen";
 
     shown = true;
-    // The loader's context is made on the warm-up thread: a few frames may pass before it is there.
-    for (int frame = 0; frame < 1000 && !log.Contains("big textures are made"); ++frame) {
-        m_platform->Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    m_platform->Step();   // the frame that first sees the screen shown makes the loader's context
     if (log.Contains("big textures are made in the frame")) GTEST_SKIP() << "no loader thread can be made here";
     EXPECT_EQ(log.Count("render: big textures are made on a loader thread"), 1);
     m_platform->Run(2);
