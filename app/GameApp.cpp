@@ -170,11 +170,6 @@ int RunGame(const GameOptions& options)
 
     // A headless run has no one to listen, and CI has no sound device.
     if (options.headless) Audio::UseSilent();
-    // SDL takes the main thread for a while to load the GL driver: meanwhile the settings
-    // open and the first scene's files and the icons are read, on threads of their own.
-    SettingsStore::OpenSharedAhead();
-    Scenes::ReadFirstSceneFilesAhead();
-    MenuIcons::DecodeShapesAhead();
     SdlPlatformOptions platformOptions;
     platformOptions.widthPixels = options.widthPixels;
     platformOptions.heightPixels = options.heightPixels;
@@ -185,6 +180,13 @@ int RunGame(const GameOptions& options)
     // Start-up's frames, one step each, run as fast as they draw until the player sees the library.
     platformOptions.pacingStartsWhen = LibraryIsShown;
     platformOptions.warmUpDriverOnThread = true;
+    // While SDL loads the GL driver (the main thread's for ~40 ms), the settings open and the
+    // first scene's files and the icons are read, on threads of their own.
+    platformOptions.whileTheDriverLoads = [] {
+        SettingsStore::OpenSharedAhead();
+        Scenes::ReadFirstSceneFilesAhead();
+        MenuIcons::DecodeShapesAhead();
+    };
     int status = 0;
     {
         SdlPlatform platform(platformOptions);

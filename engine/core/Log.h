@@ -11,8 +11,8 @@ enum class LogLevel { Debug, Info, Warning, Error, Exception };
 // The platform log. Every line goes to each listener (the debug console, the
 // log file and tests listen) and, from the console level up, to stderr.
 // Listeners run on the main thread, in the order they were added; a listener
-// may remove itself while it runs. Work on another thread logs into a LogHold,
-// whose lines the main thread writes later.
+// may remove itself while it runs. A worker thread logs into a LogHold, whose
+// lines the main thread writes afterwards.
 class Log {
 public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
@@ -23,6 +23,8 @@ public:
     static void Error(const std::string& message);
     static void Exception(const std::string& message);
     static void Write(LogLevel level, const std::string& message);
+    using Lines = std::vector<std::pair<LogLevel, std::string>>;
+    static void WriteAll(const Lines& lines);   // in their order (a LogHold's, taken)
 
     static int AddListener(Listener listener);   // returns an id for RemoveListener
     static void RemoveListener(int id);
@@ -36,28 +38,23 @@ public:
 
     // "warning: ", "error: "...; empty for Info.
     static const char* LevelTag(LogLevel level);
-
-    using Lines = std::vector<std::pair<LogLevel, std::string>>;
-    static void WriteAll(const Lines& lines);   // in their order
 };
 
-// Keeps the lines written on its thread while it lives, instead of writing
-// them: work done on another thread holds its lines, and the thread that takes
-// the work's result writes them (WriteAll) where they would have been written
-// had the work been done there.
+// While it lives, the lines its thread writes are kept in it instead of being
+// written: a worker's lines, handed to the main thread to write with Write.
 class LogHold {
 public:
     LogHold();
-    ~LogHold();   // lines not taken are dropped
+    ~LogHold();
     LogHold(const LogHold&) = delete;
     LogHold& operator=(const LogHold&) = delete;
 
-    Log::Lines Take() { return std::move(m_lines); }
+    std::vector<std::pair<LogLevel, std::string>> Take() { return std::move(m_lines); }
 
 private:
     friend class Log;
-    Log::Lines m_lines;
     LogHold* m_outer = nullptr;
+    std::vector<std::pair<LogLevel, std::string>> m_lines;
 };
 
 // Collects every line written while it lives; tests read it back.

@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include "engine/core/Ahead.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -109,6 +110,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
         return;
     }
     m_sdlStarted = true;
+    if (m_options.whileTheDriverLoads) m_options.whileTheDriverLoads();
 
     // No high-density request: the size asked for is the size in pixels.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (m_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -136,6 +138,9 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     if (!problem.empty() && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
         // SDL keeps its choice of EGL for the video device's life: start video again without the hint.
         Log::Warning("platform: " + problem + " with EGL; trying GLX");
+        // No thread of ours runs while video starts again: it may fork.
+        m_warmUp.reset();
+        AheadWorks::WaitUntilNoneRuns();
         if (m_window) SDL_DestroyWindow(m_window);
         m_window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

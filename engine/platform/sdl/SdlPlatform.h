@@ -37,6 +37,13 @@ struct SdlPlatformOptions {
     // the loader is there once the platform is made (tests that draw at once).
     bool warmUpDriverOnThread = false;
     std::string title;   // the window's caption, named by the game
+    // Called once SDL video has started, before the window is made, which
+    // loads the GL driver and takes the main thread for ~40 ms: the game
+    // starts loads of its own on threads (Ahead) here, to run beside it. Not
+    // before: starting video may fork (D-Bus's autolaunch on X11), and a fork
+    // while another thread holds a lock leaves the child waiting for it; when
+    // video starts again (GLX after EGL), it waits until no Ahead work runs.
+    std::function<void()> whileTheDriverLoads;
 };
 
 // The main loop in a resizable window with a GLES 3.0 context, drawing
