@@ -37,6 +37,9 @@ constexpr double MaxFrameSeconds = 0.25;
 constexpr double FirstFrameSeconds = 1.0 / 60.0;
 // How long a minimised game sleeps before it looks at its window again.
 constexpr int MinimizedWaitMilliseconds = 100;
+// Video started again for GLX after EGL failed: how often, and how far apart.
+constexpr int VideoRestartAttempts = 3;
+constexpr int VideoRestartPauseMilliseconds = 100;
 
 // GL drivers keep some objects for the life of the process and let go of
 // them only by being unloaded, which happens at exit after leak checkers
@@ -145,7 +148,13 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
         m_window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-        problem = StartVideo(false) ? makeWindowAndContext() : std::string("SDL video did not start again");
+        // Starting X11 video straight after stopping it now and then finds no display for a moment.
+        bool again = StartVideo(false);
+        for (int attempt = 1; !again && attempt < VideoRestartAttempts; ++attempt) {
+            SDL_Delay(VideoRestartPauseMilliseconds);
+            again = StartVideo(false);
+        }
+        problem = again ? makeWindowAndContext() : std::string("SDL video did not start again");
     }
     if (!problem.empty()) {
         Log::Error("platform: " + problem + "; nothing will be drawn");
