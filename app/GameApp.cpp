@@ -15,6 +15,7 @@
 #include "engine/io/FolderLock.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PendingReplaces.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/io/LogFile.h"
 #include "engine/net/Http.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -27,6 +28,7 @@
 #include "src/data/DataManager.h"
 #include "src/data/ISavedWorkData.h"
 #include "src/data/SavedWorksList.h"
+#include "src/ui/MenuIcons.h"
 #include "src/ui/menu/NewLibraryWindow.h"
 
 #include <cstdio>
@@ -178,6 +180,14 @@ int RunGame(const GameOptions& options)
     platformOptions.title = AppIdentity::WindowTitle;
     // Start-up's frames, one step each, run as fast as they draw until the player sees the library.
     platformOptions.pacingStartsWhen = LibraryIsShown;
+    platformOptions.warmUpDriverOnThread = true;
+    // While SDL loads the GL driver (the main thread's for ~40 ms), the settings open and the
+    // first scene's files and the icons are read, on threads of their own.
+    platformOptions.whileTheDriverLoads = [] {
+        SettingsStore::OpenSharedAhead();
+        Scenes::ReadFirstSceneFilesAhead();
+        MenuIcons::DecodeShapesAhead();
+    };
     int status = 0;
     {
         SdlPlatform platform(platformOptions);

@@ -3,6 +3,7 @@
 #include "app/UiShowcase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Ahead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -10,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -56,8 +58,11 @@
 #include "src/ui/menu/MainMenuTemplate.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 std::string ReadLocalizationDocument()
@@ -91,19 +96,31 @@ constexpr std::array<const char*, 8> FilterTiles = {nullptr,          "filter_ca
                                                     "filter_cross_stitch", "filter_beads",  "filter_bricks",
                                                     "filter_knit",    "filter_stained_glass"};
 
+using FilterTileList = std::vector<std::shared_ptr<Texture2D>>;
+
+// Readable textures: loading one touches nothing shared, so it may run on another thread.
+FilterTileList LoadFilterTiles()
+{
+    FilterTileList tiles;
+    for (const char* key : FilterTiles)
+        tiles.push_back(key ? PackageImages::Load(std::string("filters/") + key, "works show no such filter") : nullptr);
+    return tiles;
+}
+
+std::unique_ptr<Ahead<FilterTileList>> s_filterTilesAhead;
+
 // The filters and the filtered export live on the root with MainManager.
 void AddFiltersAndExport(GameObject& root, MainManager& main)
 {
     FilterManager* filters = root.AddComponent<FilterManager>();
-    for (const char* key : FilterTiles) {
-        std::shared_ptr<Texture2D> tile =
-            key ? PackageImages::Load(std::string("filters/") + key, "works show no such filter") : nullptr;
-        if (tile) {
-            tile->name = key;   // the filter's name is its localisation key
+    FilterTileList tiles = s_filterTilesAhead ? std::exchange(s_filterTilesAhead, nullptr)->Take() : LoadFilterTiles();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (const std::shared_ptr<Texture2D>& tile = tiles[i]) {
+            tile->name = FilterTiles[i];   // the filter's name is its localisation key
             tile->SetFilterMode(FilterMode::Bilinear);
             tile->SetWrapMode(TextureWrapMode::Repeat);
         }
-        filters->m_filters.push_back(std::move(tile));
+        filters->m_filters.push_back(std::move(tiles[i]));
     }
     FreeImageSaver* saver = root.AddComponent<FreeImageSaver>();
     saver->m_filterManager = filters;
@@ -137,6 +154,27 @@ void AddPhotoPageWindows(PrefabLoader& loader)
     loader.windows.push_back(CreationWindowTemplate::Name);
 }
 
+struct SoundClips {
+    AudioManager::Clips effects;
+    std::vector<std::shared_ptr<AudioClip>> music;
+};
+
+// Each clip's file is read and checked whole (a bad one is logged and left out).
+SoundClips LoadSoundClips()
+{
+    const std::string sounds = Folders::PackagePath() + "/sounds/";
+    return {.effects = {.click = AudioClip::Load(sounds + "click.wav"),
+                        .bomb = AudioClip::Load(sounds + "bomb.wav"),
+                        .wand = AudioClip::Load(sounds + "wand.wav"),
+                        .complete = AudioClip::Load(sounds + "complete_color.wav"),
+                        .victory = AudioClip::Load(sounds + "victory.wav"),
+                        .color = AudioClip::Load(sounds + "paint.wav")},
+            .music = {AudioClip::Load(sounds + "music_menu.ogg"), AudioClip::Load(sounds + "music_game1.ogg"),
+                      AudioClip::Load(sounds + "music_game2.ogg")}};
+}
+
+std::unique_ptr<Ahead<SoundClips>> s_soundsAhead;
+
 void BuildFirstScene()
 {
     // One persistent object carries the root and the services that live for the whole run.
@@ -161,20 +199,13 @@ void BuildFirstScene()
     Templates::Instantiate(ActionSheetTemplate::Name);
 
     // Effects and music each take the audio source on their own object; both outlive scene loads.
-    const std::string sounds = Folders::PackagePath() + "/sounds/";
+    SoundClips clips = s_soundsAhead ? std::exchange(s_soundsAhead, nullptr)->Take() : LoadSoundClips();
     GameObject* effects = GameObject::Create("AudioManager");
     effects->AddComponent<AudioSource>();
-    effects->AddComponent<AudioManager>()->SetClips({.click = AudioClip::Load(sounds + "click.wav"),
-                                                      .bomb = AudioClip::Load(sounds + "bomb.wav"),
-                                                      .wand = AudioClip::Load(sounds + "wand.wav"),
-                                                      .complete = AudioClip::Load(sounds + "complete_color.wav"),
-                                                      .victory = AudioClip::Load(sounds + "victory.wav"),
-                                                      .color = AudioClip::Load(sounds + "paint.wav")});
+    effects->AddComponent<AudioManager>()->SetClips(clips.effects);
     GameObject* music = GameObject::Create("BackgroundMusic");
     music->AddComponent<AudioSource>();
-    music->AddComponent<BackgroundMusic>()->SetAudioTracks({AudioClip::Load(sounds + "music_menu.ogg"),
-                                                            AudioClip::Load(sounds + "music_game1.ogg"),
-                                                            AudioClip::Load(sounds + "music_game2.ogg")});
+    music->AddComponent<BackgroundMusic>()->SetAudioTracks(std::move(clips.music));
 }
 
 void BuildLibraryScene()
@@ -242,4 +273,10 @@ void Scenes::RegisterScenes()
     SceneManager::Register(Game3D, BuildGameScene);
     // For screenshots of the UI kit (--scene UiShowcase); the game never loads it.
     SceneManager::Register(UiShowcase::SceneName, UiShowcase::Build);
+}
+
+void Scenes::ReadFirstSceneFilesAhead()
+{
+    s_filterTilesAhead = std::make_unique<Ahead<FilterTileList>>(LoadFilterTiles);
+    s_soundsAhead = std::make_unique<Ahead<SoundClips>>(LoadSoundClips);
 }

@@ -14,4 +14,10 @@ inline constexpr const char* LocalizationDocument = "/localisation/localization.
 
 // Registers every scene builder by name. Safe to call again (a new run, tests).
 void RegisterScenes();
+
+// Starts reading the first scene's filter tiles and its sound clips (each
+// checked whole) on threads of their own, while the platform starts: the first
+// scene takes them from there where it would have read them, with what their
+// reading logged, or reads them itself when nothing was started.
+void ReadFirstSceneFilesAhead();
 }  // namespace Scenes

@@ -42,6 +42,11 @@ void Log::Write(LogLevel level, const std::string& message)
     for (const Entry& entry : snapshot) entry.listener(level, message);
 }
 
+void Log::WriteAll(const Lines& lines)
+{
+    for (const auto& [level, message] : lines) Write(level, message);
+}
+
 int Log::AddListener(Listener listener)
 {
     const int id = s_nextId++;

@@ -23,6 +23,8 @@ public:
     static void Error(const std::string& message);
     static void Exception(const std::string& message);
     static void Write(LogLevel level, const std::string& message);
+    using Lines = std::vector<std::pair<LogLevel, std::string>>;
+    static void WriteAll(const Lines& lines);   // in their order (a LogHold's, taken)
 
     static int AddListener(Listener listener);   // returns an id for RemoveListener
     static void RemoveListener(int id);

@@ -171,10 +171,11 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& 
     std::vector<std::uint8_t> bytes;
     try {
         // The size from fstat is only a hint: files under /proc report 0, and a file may grow meanwhile.
-        bytes.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : ReadChunkBytes);
+        // One byte more than it says, so the read that finds the end needs no bigger buffer.
+        bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : ReadChunkBytes);
         std::size_t used = 0;
         for (;;) {
-            if (bytes.size() - used < ReadChunkBytes) bytes.resize(used + ReadChunkBytes);
+            if (used == bytes.size()) bytes.resize(used + ReadChunkBytes);
             const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
             if (got < 0) {
                 if (errno == EINTR) continue;

@@ -1,5 +1,6 @@
 #include "engine/io/SettingsStore.h"
 
+#include "engine/core/Ahead.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
@@ -21,6 +22,7 @@ constexpr const char* SharedFileName = "/settings.sqlite";
 constexpr const char* CorruptSuffix = ".corrupt";
 
 std::unique_ptr<SettingsStore> s_shared;
+std::unique_ptr<Ahead<std::unique_ptr<SettingsStore>>> s_sharedAhead;
 
 bool IsCorruption(int code)
 {
@@ -365,11 +367,31 @@ bool SettingsStore::WriteAll()
 
 SettingsStore& SettingsStore::Shared()
 {
+    if (s_shared) return *s_shared;
+    const std::string path = Folders::PersistentDataPath() + SharedFileName;
+    if (s_sharedAhead) {
+        std::unique_ptr<SettingsStore> opened = std::exchange(s_sharedAhead, nullptr)->Take();
+        if (opened->Path() == path) s_shared = std::move(opened);
+    }
     if (!s_shared) {
         s_shared = std::make_unique<SettingsStore>();
-        s_shared->Open(Folders::PersistentDataPath() + SharedFileName);
+        s_shared->Open(path);
     }
     return *s_shared;
 }
 
-void SettingsStore::ResetShared() { s_shared.reset(); }
+void SettingsStore::OpenSharedAhead()
+{
+    if (s_shared || s_sharedAhead) return;
+    s_sharedAhead = std::make_unique<Ahead<std::unique_ptr<SettingsStore>>>([path = Folders::PersistentDataPath() + SharedFileName] {
+        auto store = std::make_unique<SettingsStore>();
+        store->Open(path);
+        return store;
+    });
+}
+
+void SettingsStore::ResetShared()
+{
+    s_sharedAhead.reset();
+    s_shared.reset();
+}

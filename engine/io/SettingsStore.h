@@ -45,6 +45,10 @@ public:
 
     // The game's store: Folders::PersistentDataPath() + "/settings.sqlite", opened on first use.
     static SettingsStore& Shared();
+    // Opens the shared store on a thread of its own, ahead of its first use
+    // (while the platform starts); the first Shared() takes it, with what the
+    // opening logged, if the data folder is still the same.
+    static void OpenSharedAhead();
     // Closes the shared store; the next Shared() opens it again (tests, a changed data folder).
     static void ResetShared();
 private:

@@ -1,13 +1,18 @@
 #include "src/ui/MenuIcons.h"
 
+#include "engine/core/Ahead.h"
 #include "engine/core/Log.h"
+#include "engine/io/PngCodec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
 #include "src/ui/MenuIconImages.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,31 +23,57 @@ std::uint64_t IconKey(MenuIcons::Icon icon, Color color)
            (static_cast<std::uint64_t>(c.g) << 16) | (static_cast<std::uint64_t>(c.b) << 8) | c.a;
 }
 
-// The coverage of each texel (the white image's alpha); empty when the
-// build's image does not decode.
+struct Shape {
+    int side = 1;
+    std::vector<std::uint8_t> coverage;   // each texel's (the white image's alpha); empty when it does not decode
+};
+using Shapes = std::map<MenuIcons::Icon, Shape>;
+
+// Touches nothing shared: it may run on another thread.
+Shape DecodeShape(MenuIcons::Icon icon)
+{
+    Shape shape;
+    const std::optional<RgbaImage> image = DecodePng(MenuIconImages::Png(static_cast<int>(icon)));
+    if (image && image->width == image->height && image->width > 0) {
+        const auto side = static_cast<std::size_t>(image->width);
+        shape.side = image->width;
+        shape.coverage.resize(side * side);
+        // Texels run from the bottom row up, as a texture keeps them; the image's rows from the top down.
+        for (std::size_t y = 0; y < side; ++y)
+            for (std::size_t x = 0; x < side; ++x) shape.coverage[y * side + x] = image->rgba[((side - 1 - y) * side + x) * 4 + 3];
+    } else {
+        Log::Error("ui: menu icon " + std::to_string(static_cast<int>(icon)) + " of the build does not decode; it shows empty");
+    }
+    return shape;
+}
+
+std::unique_ptr<Ahead<Shapes>>& ShapesAhead()
+{
+    static std::unique_ptr<Ahead<Shapes>> ahead;
+    return ahead;
+}
+
 const std::vector<std::uint8_t>& Coverage(MenuIcons::Icon icon, int& side)
 {
-    struct Shape {
-        int side = 1;
-        std::vector<std::uint8_t> coverage;
-    };
-    static std::map<MenuIcons::Icon, Shape> decoded;
+    static Shapes decoded;
+    if (ShapesAhead()) decoded.merge(std::exchange(ShapesAhead(), nullptr)->Take());
     auto found = decoded.find(icon);
-    if (found == decoded.end()) {
-        Shape shape;
-        Texture2D image(1, 1);
-        if (image.LoadImage(MenuIconImages::Png(static_cast<int>(icon))) && image.width() == image.height()) {
-            shape.side = image.width();
-            for (const Color32 texel : image.GetPixels32()) shape.coverage.push_back(texel.a);
-        } else {
-            Log::Error("ui: menu icon " + std::to_string(static_cast<int>(icon)) + " of the build does not decode; it shows empty");
-        }
-        found = decoded.emplace(icon, std::move(shape)).first;
-    }
+    if (found == decoded.end()) found = decoded.emplace(icon, DecodeShape(icon)).first;
     side = found->second.side;
     return found->second.coverage;
 }
 }  // namespace
+
+void MenuIcons::DecodeShapesAhead()
+{
+    if (ShapesAhead()) return;
+    ShapesAhead() = std::make_unique<Ahead<Shapes>>([] {
+        Shapes shapes;
+        for (int icon = 0; icon < MenuIconImages::Count(); ++icon)
+            shapes.emplace(static_cast<Icon>(icon), DecodeShape(static_cast<Icon>(icon)));
+        return shapes;
+    });
+}
 
 std::shared_ptr<Sprite> MenuIcons::IconSprite(Icon icon, Color color)
 {

@@ -16,4 +16,8 @@ public:
 
     // Made the first time an icon is asked for in a colour, shared afterwards.
     static std::shared_ptr<Sprite> IconSprite(Icon icon, Color color);
+    // Decodes every icon's shape on a thread of its own (while the platform
+    // starts); the first icon asked for takes them, with what decoding
+    // logged. Without it, each shape is decoded when first asked for.
+    static void DecodeShapesAhead();
 };

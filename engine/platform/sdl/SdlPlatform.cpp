@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include "engine/core/Ahead.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/PortraitArea.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/sdl/EglLoaderContext.h"
+#include "engine/platform/sdl/GlDriverWarmUp.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -35,6 +37,9 @@ constexpr double MaxFrameSeconds = 0.25;
 constexpr double FirstFrameSeconds = 1.0 / 60.0;
 // How long a minimised game sleeps before it looks at its window again.
 constexpr int MinimizedWaitMilliseconds = 100;
+// Video started again for GLX after EGL failed: how often, and how far apart.
+constexpr int VideoRestartAttempts = 3;
+constexpr int VideoRestartPauseMilliseconds = 100;
 
 // GL drivers keep some objects for the life of the process and let go of
 // them only by being unloaded, which happens at exit after leak checkers
@@ -108,6 +113,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
         return;
     }
     m_sdlStarted = true;
+    if (m_options.whileTheDriverLoads) m_options.whileTheDriverLoads();
 
     // No high-density request: the size asked for is the size in pixels.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (m_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -125,6 +131,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
         m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     m_options.widthPixels, m_options.heightPixels, flags);
         if (!m_window) return std::string("the window could not be made (") + SDL_GetError() + ")";
+        // SDL has loaded the driver: its compiler is set up beside the making of the game's context.
+        if (m_options.warmUpDriverOnThread && !m_warmUp) m_warmUp = std::make_unique<GlDriverWarmUp>();
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) return std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")";
         return std::string();
@@ -133,11 +141,20 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     if (!problem.empty() && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
         // SDL keeps its choice of EGL for the video device's life: start video again without the hint.
         Log::Warning("platform: " + problem + " with EGL; trying GLX");
+        // No thread of ours runs while video starts again: it may fork.
+        m_warmUp.reset();
+        AheadWorks::WaitUntilNoneRuns();
         if (m_window) SDL_DestroyWindow(m_window);
         m_window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-        problem = StartVideo(false) ? makeWindowAndContext() : std::string("SDL video did not start again");
+        // Starting X11 video straight after stopping it now and then finds no display for a moment.
+        bool again = StartVideo(false);
+        for (int attempt = 1; !again && attempt < VideoRestartAttempts; ++attempt) {
+            SDL_Delay(VideoRestartPauseMilliseconds);
+            again = StartVideo(false);
+        }
+        problem = again ? makeWindowAndContext() : std::string("SDL video did not start again");
     }
     if (!problem.empty()) {
         Log::Error("platform: " + problem + "; nothing will be drawn");
@@ -148,9 +165,11 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
     KeepGlDriversLoaded();
     std::unique_ptr<GlBackend> backend = GlBackend::Create();
     if (!backend) return;
-    std::string noLoader;
-    std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(noLoader);
-    backend->UseLoaderContext(std::move(loaderContext), noLoader);
+    if (!m_options.warmUpDriverOnThread) {
+        std::string noLoader;
+        std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(noLoader);
+        backend->UseLoaderContext(std::move(loaderContext), noLoader);
+    }
     Renderer::SetBackend(std::move(backend));
 
     if (m_options.dpi > 0.0f) {
@@ -169,6 +188,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
 SdlPlatform::~SdlPlatform()
 {
     QuitSignals::Uninstall();
+    m_warmUp.reset();   // its thread ends before the contexts go
     Engine::Reset();
     // The backend goes while its context is still current.
     Renderer::SetBackend(nullptr);
@@ -264,6 +284,7 @@ bool SdlPlatform::Step()
 {
     if (m_quitting) return false;
     const auto frameStart = std::chrono::steady_clock::now();
+    MakeLoaderOnceShown();
     PumpEvents();
     if (const int signal = QuitSignals::Received(); signal != 0 && !m_quitting) {
         Log::Info(std::string("platform: ") + strsignal(signal) + " (signal " + std::to_string(signal) +
@@ -297,6 +318,19 @@ bool SdlPlatform::Step()
     if (Engine::IsQuitRequested()) Quit();
     if (m_options.paced && !m_quitting && IsPacing()) m_pacer.Wait(Time::TargetFrameRate());
     return !m_quitting;
+}
+
+void SdlPlatform::MakeLoaderOnceShown()
+{
+    if (!m_options.warmUpDriverOnThread || m_loaderMade) return;
+    if (m_options.pacingStartsWhen && !m_pacing && !m_options.pacingStartsWhen()) return;
+    m_loaderMade = true;
+    // A test may have put a backend of its own in place meanwhile.
+    auto* backend = dynamic_cast<GlBackend*>(&Renderer::Backend());
+    if (!backend) return;
+    std::string noLoader;
+    std::unique_ptr<GlLoaderContext> loaderContext = MakeEglLoaderContext(noLoader);
+    backend->UseLoaderContext(std::move(loaderContext), noLoader);
 }
 
 bool SdlPlatform::IsPacing()

@@ -9,6 +9,7 @@
 #include <string>
 
 struct SDL_Window;
+class GlDriverWarmUp;
 
 struct SdlPlatformOptions {
     int widthPixels = 540;
@@ -28,7 +29,21 @@ struct SdlPlatformOptions {
     // in a centred area with bars beside it (see PortraitArea). Off, the game
     // has the whole window, whatever its shape (the pixel tests' square screens).
     bool portrait = false;
+    // The first screen first: the driver's shader compiler is set up on a
+    // thread while the game's context is made (see GlDriverWarmUp), and the
+    // texture loader's context (~6 ms of the driver's) is made at the first
+    // frame after pacingStartsWhen has held, when paced frames have time to
+    // spare; big textures asked for before then are made in the frame. Off,
+    // the loader is there once the platform is made (tests that draw at once).
+    bool warmUpDriverOnThread = false;
     std::string title;   // the window's caption, named by the game
+    // Called once SDL video has started, before the window is made, which
+    // loads the GL driver and takes the main thread for ~40 ms: the game
+    // starts loads of its own on threads (Ahead) here, to run beside it. Not
+    // before: starting video may fork (D-Bus's autolaunch on X11), and a fork
+    // while another thread holds a lock leaves the child waiting for it; when
+    // video starts again (GLX after EGL), it waits until no Ahead work runs.
+    std::function<void()> whileTheDriverLoads;
 };
 
 // The main loop in a resizable window with a GLES 3.0 context, drawing
@@ -82,6 +97,7 @@ private:
     void SetPaused(bool paused);
     void Minimize();
     bool IsPacing();
+    void MakeLoaderOnceShown();
 
     SdlPlatformOptions m_options;
     bool m_headless = false;
@@ -97,4 +113,6 @@ private:
     std::chrono::steady_clock::time_point m_unpacedSince{};
     std::chrono::steady_clock::time_point m_lastFrame{};
     bool m_hasLastFrame = false;
+    std::unique_ptr<GlDriverWarmUp> m_warmUp;
+    bool m_loaderMade = false;
 };

@@ -382,3 +382,35 @@ TEST(SettingsStore, SharedStoreLivesInThePersistentDataFolder)
     SettingsStore::ResetShared();
     Folders::ResetToDefaults();
 }
+
+TEST(SettingsStore, TheSharedStoreOpenedAheadIsTheFilesAndSaysWhatItsOpeningFoundWhenFirstUsed)
+{
+    TempDir dir;
+    const std::string data = (dir / "data").string();
+    std::filesystem::create_directories(data);
+    Folders::SetPersistentDataPath(data);
+    const std::string html = "<!DOCTYPE html><html><body>Fatal error</body></html>";
+    WriteBytes(data + "/settings.sqlite", std::vector<char>(html.begin(), html.end()));
+    SettingsStore::ResetShared();
+    {
+        QuietLog log;
+        SettingsStore::OpenSharedAhead();
+        EXPECT_FALSE(log.Contains("is damaged")) << "what the opening thread found waits for the first use";
+        SettingsStore::Shared().SetString("uid", "abc");
+        EXPECT_EQ(log.Count("io: settings store \"" + data + "/settings.sqlite\" is damaged"), 1);
+        EXPECT_TRUE(std::filesystem::exists(data + "/settings.sqlite.corrupt"));
+    }
+    SettingsStore::ResetShared();
+    SettingsStore::OpenSharedAhead();
+    EXPECT_EQ(SettingsStore::Shared().GetString("uid"), "abc");
+
+    // Opened ahead for a data folder that changes before the first use: the new folder's store is the one.
+    SettingsStore::ResetShared();
+    SettingsStore::OpenSharedAhead();
+    const std::string other = (dir / "other").string();
+    Folders::SetPersistentDataPath(other);
+    EXPECT_EQ(SettingsStore::Shared().Path(), other + "/settings.sqlite");
+    EXPECT_FALSE(SettingsStore::Shared().HasKey("uid"));
+    SettingsStore::ResetShared();
+    Folders::ResetToDefaults();
+}

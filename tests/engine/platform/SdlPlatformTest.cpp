@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL2/SDL.h>
@@ -282,6 +283,37 @@ TEST_F(SdlPlatformTest, FramesRunUnpacedUntilPacingStartsThenStayPaced)
     ASSERT_TRUE(m_platform->IsReady());
     EXPECT_EQ(m_platform->Run(6), 6);
     EXPECT_EQ(asked, 3) << "asked once a frame until it held, never again";
+}
+
+TEST_F(SdlPlatformTest, FirstScreenFirstTheTextureLoaderComesOnlyOnceItShowsAndTheGameDrawsAsBefore)
+{
+    m_platform.reset();
+    QuietLog log;
+    bool shown = false;
+    SdlPlatformOptions options;
+    options.widthPixels = Width;
+    options.heightPixels = Height;
+    options.headless = true;
+    options.paced = false;
+    options.pacingStartsWhen = [&shown] { return shown; };
+    options.warmUpDriverOnThread = true;
+    m_platform = std::make_unique<SdlPlatform>(options);
+    ASSERT_TRUE(m_platform->IsReady());
+    GameObject::Create("Camera")->AddComponent<Camera>()->SetBackgroundColor(Color{1, 0, 0, 1});
+    EXPECT_EQ(m_platform->Run(5), 5);
+    EXPECT_FALSE(log.Contains("big textures are made")) << "no loader, and no word of one, before the first screen";
+
+    shown = true;
+    m_platform->Step();   // the frame that first sees the screen shown makes the loader's context
+    if (log.Contains("big textures are made in the frame")) GTEST_SKIP() << "no loader thread can be made here";
+    EXPECT_EQ(log.Count("render: big textures are made on a loader thread"), 1);
+    m_platform->Run(2);
+    TempDir dir;
+    ASSERT_TRUE(m_platform->Screenshot((dir / "shot.png").string()));
+    const auto image = DecodePng(*Files::ReadAllBytes((dir / "shot.png").string()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rgba[0], 255);
+    EXPECT_EQ(image->rgba[1], 0);
 }
 
 TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreen)

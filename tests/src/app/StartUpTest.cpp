@@ -1,6 +1,9 @@
 #include "app/GameApp.h"
 #include "app/Scenes.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -8,6 +11,8 @@
 #include "engine/device/ScreenInfo.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "engine/io/PngCodec.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/AppData.h"
 #include "src/core/ConsoleLog.h"
@@ -21,6 +26,8 @@
 #include "src/data/SavedWorkData.h"
 #include "src/data/SavedWorksList.h"
 #include "src/data/ServerConnector.h"
+#include "src/photo/FilterManager.h"
+#include "src/services/AudioManager.h"
 #include "src/services/OruPluginWrapper.h"
 #include "tests/src/core/CoreFixture.h"
 
@@ -28,6 +35,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -392,3 +401,63 @@ TEST_F(StartUp, TheConsoleCollectsFromTheStartAndALongPressOnTheDailyCardShowsTh
         EXPECT_EQ(controller->EnableDebugTexts(), on);
     }
 }
+
+namespace {
+// The first scene's files read where it is built, or ahead on threads while the platform starts.
+class FirstSceneFiles : public StartUp, public ::testing::WithParamInterface<bool> {};
+
+// The lines about the filter tiles and the sound files, in the order they were written.
+std::vector<std::string> FileLines(const LogCapture& log)
+{
+    std::vector<std::string> lines;
+    for (const auto& [level, line] : log.Lines())
+        if (line.find("/filters/") != std::string::npos || line.find("/sounds/") != std::string::npos ||
+            line.find("\"music_menu\"") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+}  // namespace
+
+TEST_P(FirstSceneFiles, WhatReadsIsUsedAndWhatDoesNotIsLoggedWhileTheFirstSceneIsBuiltAndLeftOut)
+{
+    fs::create_directories(m_package / "sounds");
+    auto click = AudioClip::Create("click", std::vector<float>(441, 0.25f), 1, 44100);
+    const auto bytes = click->EncodedBytes();
+    WriteTextFile(m_package / "sounds" / "click.wav", std::string(bytes.begin(), bytes.end()));
+    WriteTextFile(m_package / "sounds" / "music_menu.ogg", "OggS but no page");
+    fs::create_directories(m_package / "textures" / "filters");
+    const std::vector<std::uint8_t> tile = EncodePng(RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
+    WriteTextFile(m_package / "textures" / "filters" / "filter_canvas.png", std::string(tile.begin(), tile.end()));
+    SilentAudioBackend& silent = Audio::UseSilent();
+    LogCapture log;
+    if (GetParam()) Scenes::ReadFirstSceneFilesAhead();
+    EXPECT_TRUE(FileLines(log).empty()) << "nothing read ahead is written before the first scene takes it";
+    Start();
+
+    const std::vector<std::string> lines = FileLines(log);
+    const char* order[] = {"filter_mosaic", "filter_cross_stitch", "filter_beads", "filter_bricks", "filter_knit",
+                           "filter_stained_glass", "bomb.wav", "wand.wav", "complete_color.wav", "victory.wav",
+                           "paint.wav", "\"music_menu\"", "music_game1.ogg", "music_game2.ogg"};
+    ASSERT_EQ(lines.size(), std::size(order));   // five filter tiles and seven sounds missing, one sound damaged
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(order[i]), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[11], "audio: \"music_menu\" is damaged: no page starts at byte 0; the clip is not loaded");
+
+    const std::vector<std::shared_ptr<Texture2D>>& filters = Root().GetFilterManager()->m_filters;
+    ASSERT_EQ(filters.size(), 8u);
+    ASSERT_NE(filters[1], nullptr);
+    EXPECT_EQ(filters[1]->name, "filter_canvas");
+    EXPECT_EQ(filters[1]->wrapMode(), TextureWrapMode::Repeat);
+    EXPECT_EQ(filters[1]->GetPixel32(1, 1), (Color32{200, 200, 200, 200}));
+    EXPECT_EQ(filters[2], nullptr);
+
+    silent.ClearRecords();
+    AudioManager::Instance()->PlayClick();
+    const auto shots = silent.RecordsOf(AudioAction::OneShot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].clip, "click");
+    // The start-up fade ends on the menu track, which was left out.
+    Platform().StepFrames(40, 1.0 / 30.0);
+    EXPECT_TRUE(log.Contains("sound: no music clip for track 0; the music stays as it is"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadThereOrAhead, FirstSceneFiles, ::testing::Bool());

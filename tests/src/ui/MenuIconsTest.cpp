@@ -65,3 +65,19 @@ TEST(MenuIcons, TheChevronPointsRight)
     EXPECT_GT(texture.GetPixel32(79, 64).a, 200);   // the tip at x = 0.26 of the icon's half side
     EXPECT_EQ(texture.GetPixel32(50, 64).a, 0);
 }
+
+TEST(MenuIcons, ShapesDecodedAheadAreTheBuildsImagesTexelForTexel)
+{
+    MenuIcons::DecodeShapesAhead();   // a test runs in a process of its own: nothing is decoded yet
+    for (const MenuIcons::Icon icon : AllIcons) {
+        SCOPED_TRACE(static_cast<int>(icon));
+        Texture2D image(1, 1);
+        ASSERT_TRUE(image.LoadImage(MenuIconImages::Png(static_cast<int>(icon))));
+        const std::vector<Color32> expected = image.GetPixels32();
+        const std::vector<Color32> texels = MenuIcons::IconSprite(icon, Color::white)->GetTexture()->GetPixels32();
+        ASSERT_EQ(texels.size(), expected.size());
+        EXPECT_TRUE(std::equal(texels.begin(), texels.end(), expected.begin(),
+                               [](Color32 made, Color32 decoded) { return made.a == decoded.a; }))
+            << "the alpha of each texel is the image's, rows in the texture's order";
+    }
+}
