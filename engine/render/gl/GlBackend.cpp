@@ -288,9 +288,14 @@ void GlBackend::BeginCamera(const CameraPass& pass)
     // A clear limited to part of the screen is drawn by the driver as a quad
     // of its own shader (several milliseconds to make, the first time, on a
     // software GL); the quad shader the interface draws with costs nothing more.
-    const bool wholeScreen = pass.target || (!m_screenArea && pass.viewport.x <= 0 && pass.viewport.y <= 0 &&
-                                              pass.viewport.x + pass.viewport.width >= m_screenWidth &&
-                                              pass.viewport.y + pass.viewport.height >= m_screenHeight);
+    // A game area that fills the window is still the whole framebuffer, which
+    // the driver clears without drawing.
+    const PixelRect onScreen = OnScreen(pass.viewport);
+    const int framebufferWidth = m_screenArea ? m_windowWidth : m_screenWidth;
+    const int framebufferHeight = m_screenArea ? m_windowHeight : m_screenHeight;
+    const bool wholeScreen = pass.target || (onScreen.x <= 0 && onScreen.y <= 0 &&
+                                              onScreen.x + onScreen.width >= framebufferWidth &&
+                                              onScreen.y + onScreen.height >= framebufferHeight);
     if (wholeScreen) glClear(clear);
     else ClearWithQuad(pass);
 }
