@@ -49,12 +49,12 @@ public:
     LogHold(const LogHold&) = delete;
     LogHold& operator=(const LogHold&) = delete;
 
-    std::vector<std::pair<LogLevel, std::string>> Take() { return std::move(m_lines); }
+    Log::Lines Take() { return std::move(m_lines); }
 
 private:
     friend class Log;
     LogHold* m_outer = nullptr;
-    std::vector<std::pair<LogLevel, std::string>> m_lines;
+    Log::Lines m_lines;
 };
 
 // Collects every line written while it lives; tests read it back.

@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 class Worker {
@@ -120,8 +121,7 @@ void FileWork::Job::RunHolding()
 void FileWork::Job::WriteHeldLines()
 {
     m_taken = true;
-    for (const auto& [level, line] : m_lines) Log::Write(level, line);
-    m_lines.clear();
+    Log::WriteAll(std::exchange(m_lines, {}));
 }
 
 void FileWork::SetEnabled(bool enabled)

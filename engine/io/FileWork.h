@@ -45,7 +45,7 @@ public:
         virtual void Run() = 0;
 
         std::string m_path;
-        std::vector<std::pair<LogLevel, std::string>> m_lines;
+        Log::Lines m_lines;
         std::atomic<bool> m_done{false};
         bool m_taken = false;
     };
