@@ -92,6 +92,12 @@ Rect ClipBounds(const Rect& bounds, const std::optional<PixelRect>& clip)
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+const TextureRef& NoTexture()
+{
+    static const TextureRef none;
+    return none;
+}
+
 // In screen pixels: a tile of the software rasteriser.
 constexpr float SmallestSolidMiddle = 64.0f * 64.0f;
 
@@ -125,8 +131,14 @@ void AppendVisit(std::vector<Quad2D>& quads, std::vector<Piece>& pieces, const G
         // A small solid middle is not worth a draw of its own beside its edges.
         const bool solidMiddle = quad.opaqueTexels && !material && bounds.width * bounds.height >= SmallestSolidMiddle;
         const bool opaque = (graphicOpaque || solidMiddle) && out.color.a >= 1.0f;
-        if (pieces.size() == firstPiece || pieces.back().opaque != opaque)
-            pieces.push_back({texture, material, clip, opaque, quads.size(), 0, bounds});
+        // A middle of one colour, untinted, is that colour times a white texel:
+        // the same pixels without reading the texture (cheaper for a software
+        // rasteriser). A tint would round differently, so it keeps the texture.
+        const bool flat = solidMiddle && opaque && quad.texelColour && out.color.ToColor32() == Color32{255, 255, 255, 255};
+        if (flat) out.color = quad.texelColour->ToColor();
+        const TextureRef& drawn = flat ? NoTexture() : texture;
+        if (pieces.size() == firstPiece || pieces.back().opaque != opaque || !(pieces.back().texture == drawn))
+            pieces.push_back({drawn, material, clip, opaque, quads.size(), 0, bounds});
         Piece& piece = pieces.back();
         piece.bounds = piece.count == 0 ? bounds : Union(piece.bounds, bounds);
         ++piece.count;

@@ -118,6 +118,7 @@ void Image::PopulateSliced(UiMesh& mesh, Rect rect) const
             mesh.AddRect({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]},
                          {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}, Color::white,
                          centre && m_sprite->HasOpaqueCentre());
+            if (centre) mesh.LastQuad().texelColour = m_sprite->SolidCentreColour();
         }
     }
 }

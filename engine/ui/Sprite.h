@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/Color.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Texture2D;
@@ -31,6 +33,11 @@ public:
     // a sliced image then draws its centre without blending.
     bool HasOpaqueCentre() const { return m_opaqueCentre; }
     void SetOpaqueCentre(bool opaque) { m_opaqueCentre = opaque; }
+    // The maker's word that every texel a sliced centre can sample (those
+    // inside the border and the ring of texels around them) is this one
+    // colour: the centre then draws as that colour without reading the texture.
+    std::optional<Color32> SolidCentreColour() const { return m_solidCentreColour; }
+    void SetSolidCentreColour(std::optional<Color32> colour) { m_solidCentreColour = colour; }
 
 private:
     std::shared_ptr<Texture2D> m_texture;
@@ -39,4 +46,5 @@ private:
     float m_pixelsPerUnit = 100.0f;
     Vector4 m_border{};
     bool m_opaqueCentre = false;
+    std::optional<Color32> m_solidCentreColour;
 };

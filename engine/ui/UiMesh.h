@@ -2,6 +2,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 
+#include <optional>
 #include <vector>
 
 // What a graphic draws, in its rectangle's local space: textured quads with a
@@ -13,6 +14,9 @@ struct UiQuad {
     // Every texel the quad samples is fully opaque (a sliced sprite's solid
     // centre): with an opaque colour it covers what lies behind.
     bool opaqueTexels = false;
+    // Every texel the quad samples is `texelColour`: it may draw as that
+    // colour alone, with no texture read.
+    std::optional<Color32> texelColour;
 };
 
 class UiMesh {
@@ -23,9 +27,10 @@ public:
     void AddRect(Vector2 min, Vector2 max, Rect uv = {0.0f, 0.0f, 1.0f, 1.0f}, Color color = Color::white,
                  bool opaqueTexels = false)
     {
-        m_quads.push_back({{min, {max.x, min.y}, max, {min.x, max.y}}, uv, color, opaqueTexels});
+        m_quads.push_back({{min, {max.x, min.y}, max, {min.x, max.y}}, uv, color, opaqueTexels, std::nullopt});
     }
     const std::vector<UiQuad>& Quads() const { return m_quads; }
+    UiQuad& LastQuad() { return m_quads.back(); }
     bool IsEmpty() const { return m_quads.empty(); }
 
 private:

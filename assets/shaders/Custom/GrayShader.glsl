@@ -10,7 +10,7 @@
 
 #pragma vertex
 out vec2 uv;
-out vec4 colour;
+flat out vec4 colour;
 
 void main()
 {
@@ -24,7 +24,7 @@ void main()
 
 #pragma fragment
 in vec2 uv;
-in vec4 colour;
+flat in vec4 colour;
 out vec4 fragColor;
 
 void main()

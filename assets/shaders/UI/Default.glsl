@@ -1,5 +1,7 @@
 // Quads of the 2D interface and particles: texture times vertex colour times
 // the material's colour, blended over what is behind, both sides, no depth write.
+// A quad (a particle) has one colour at all four corners, so the colour is
+// passed flat: a software rasteriser then has nothing to interpolate for it.
 #pragma queue Transparent
 #pragma blend SrcAlpha OneMinusSrcAlpha
 #pragma zwrite off
@@ -9,7 +11,7 @@
 
 #pragma vertex
 out vec2 uv;
-out vec4 colour;
+flat out vec4 colour;
 
 void main()
 {
@@ -21,7 +23,7 @@ void main()
 
 #pragma fragment
 in vec2 uv;
-in vec4 colour;
+flat in vec4 colour;
 out vec4 fragColor;
 
 void main()

@@ -100,6 +100,9 @@ std::shared_ptr<Texture2D> SolidTexture(Color32 colour, const char* name)
 {
     auto texture = std::make_shared<Texture2D>(1, 1);
     texture->name = name;
+    // One texel reads the same either way; the nearest sample is the cheaper
+    // one for a software rasteriser (flat colour quads sample it).
+    texture->SetFilterMode(FilterMode::Point);
     texture->SetPixel32(0, 0, colour);
     texture->Apply();
     return texture;

@@ -116,5 +116,16 @@ std::shared_ptr<Sprite> SpritePainter::ToSprite(const std::string& name, Vector4
         for (int x = static_cast<int>(border.x); solidCentre && x < m_side - static_cast<int>(border.z); ++x)
             solidCentre = m_pixels[static_cast<std::size_t>(x + m_side * y)].a >= 1.0f;
     sprite->SetOpaqueCentre(solidCentre);
+    // One colour over the centre and the ring of texels a filtered sample at
+    // its edge reads too (beyond the texture, clamping reads the edge itself).
+    if (solidCentre) {
+        const int x0 = std::max(0, static_cast<int>(border.x) - 1), x1 = std::min(m_side - 1, m_side - static_cast<int>(border.z));
+        const int y0 = std::max(0, static_cast<int>(border.y) - 1), y1 = std::min(m_side - 1, m_side - static_cast<int>(border.w));
+        const Color32 colour = texture->GetPixel32(x0, y0);
+        bool one = true;
+        for (int y = y0; one && y <= y1; ++y)
+            for (int x = x0; one && x <= x1; ++x) one = texture->GetPixel32(x, y) == colour;
+        if (one) sprite->SetSolidCentreColour(colour);
+    }
     return sprite;
 }

@@ -340,6 +340,30 @@ TEST_F(GlPixels, OverlayQuadsDrawInScreenPixelsInsideTheirClip)
     EXPECT_TRUE(Near(screen->GetPixel32(45, 45), Color32{0, 0, 128, 255}));   // half blue over black
 }
 
+// The interface passes a quad's colour flat (one per quad, nothing
+// interpolated): each quad of one draw shows its own colour from edge to edge,
+// up to the quad beside it.
+TEST_F(GlPixels, QuadsOfOneDrawShowEachTheirOwnColourEdgeToEdge)
+{
+    OrthoCamera(1.0f, Color::black);
+    const int drawer = Renderer::AddOverlayDrawer([] {
+        const Quad2D quads[] = {Renderer::RectQuad({0, 0, 16, 32}, {0, 0, 1, 1}, Color::red),
+                                Renderer::RectQuad({16, 0, 16, 32}, {0, 0, 1, 1}, Color::green),
+                                Renderer::RectQuad({32, 0, 16, 32}, {0, 0, 1, 1}, Color{0, 0, 1, 0.5f})};
+        Renderer::DrawQuads(quads);
+    });
+    const auto screen = DrawAndReadScreen();
+    Renderer::RemoveOverlayDrawer(drawer);
+
+    const Color32 expected[] = {Red, Green, Color32{0, 0, 128, 255}};
+    for (int x = 0; x < 48; ++x)
+        for (int y = 0; y < 32; ++y) {
+            const Color32 pixel = screen->GetPixel32(x, y), want = expected[x / 16];
+            ASSERT_TRUE(Near(Color32{pixel.r, pixel.g, pixel.b, 255}, want)) << "pixel " << x << ", " << y;
+        }
+    EXPECT_TRUE(Near(screen->GetPixel32(48, 10), Black));
+}
+
 TEST_F(GlPixels, OpaqueQuadsReplaceWhatIsBehindAndTheNextDrawBlendsAgain)
 {
     OrthoCamera(1.0f, Color::blue);

@@ -323,6 +323,49 @@ TEST(CanvasDrawing, ASlicedSpriteWithASolidCentreDrawsItWithoutBlending)
     EXPECT_FALSE(list.runs[0].opaque);
 }
 
+// A centre of one colour draws as that colour alone, without its texture,
+// only where the pixels come out the same: a big untinted middle. A tinted one
+// (whose colour the GPU would round otherwise) and a small one (drawn with its
+// edges) keep the texture.
+TEST(CanvasDrawing, AOneColourCentreDrawsAsItsColourWithoutTheTexture)
+{
+    UiRig rig;
+    auto texture = std::make_shared<Texture2D>(24, 24);
+    auto sprite = Sprite::Create(texture, {0, 0, 24, 24}, {0.5f, 0.5f}, 100.0f, {8, 8, 8, 8});
+    sprite->SetOpaqueCentre(true);
+    const Color32 paper{250, 248, 240, 255};
+    sprite->SetSolidCentreColour(paper);
+    struct Case {
+        const char* name;
+        Vector2 size;
+        Color tint;
+        bool flat;
+    };
+    for (const Case& c : {Case{"big middle", {300, 200}, Color::white, true}, Case{"tinted", {300, 200}, Color{1, 0.5f, 1, 1}, false},
+                          Case{"small middle", {60, 60}, Color::white, false}}) {
+        SCOPED_TRACE(c.name);
+        Image* image = MakeImage(rig.Root(), "card", c.size);
+        image->SetSprite(sprite);
+        image->SetType(Image::Type::Sliced);
+        image->SetColor(c.tint);
+        const UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+        ASSERT_EQ(list.quads.size(), 9u);
+        const UiDrawList::Run& middle = list.runs.back();
+        if (c.flat) {
+            ASSERT_EQ(list.runs.size(), 2u);
+            EXPECT_TRUE(middle.texture.IsEmpty());
+            EXPECT_TRUE(middle.opaque);
+            EXPECT_EQ(list.quads[middle.first].color.ToColor32(), paper);
+            EXPECT_EQ(list.runs[0].texture.texture, texture);   // the edges still read it
+        } else {
+            for (const UiDrawList::Run& run : list.runs) EXPECT_EQ(run.texture.texture, texture);
+            for (const Quad2D& quad : list.quads) EXPECT_EQ(quad.color.ToColor32(), c.tint.ToColor32());
+        }
+        Object::Destroy(&image->GetGameObject());
+        rig.platform.Step();
+    }
+}
+
 TEST(CanvasDrawing, WhatALaterOpaqueQuadCoversIsLeftOut)
 {
     UiRig rig;

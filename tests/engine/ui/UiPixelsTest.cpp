@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/GlScreenRig.h"
 #include "tests/engine/ui/UiTestRig.h"
@@ -54,6 +56,31 @@ bool IsColour(Color32 pixel, Color32 expected)
     return close(pixel.r, expected.r) && close(pixel.g, expected.g) && close(pixel.b, expected.b);
 }
 }  // namespace
+
+// A sliced card whose centre is one colour draws that centre without its
+// texture: every pixel is the one the texture gives.
+TEST_F(UiPixels, AOneColourCentreDrawsTheSamePixelsAsItsTexture)
+{
+    // 16 x 16: a red rim of 4 texels, a soft pink band inside it, the centre and its ring one colour.
+    auto texture = std::make_shared<Texture2D>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int rim = std::min(std::min(x, y), std::min(15 - x, 15 - y));
+            texture->SetPixel32(x, y, rim < 2 ? Color32{200, 30, 30, 255} : rim < 3 ? Color32{240, 180, 190, 255} : Color32{250, 248, 240, 255});
+        }
+    texture->Apply();
+    const auto sprite = Sprite::Create(texture, {0, 0, 16, 16}, {0.5f, 0.5f}, 10.0f, {4, 4, 4, 4});
+    sprite->SetOpaqueCentre(true);
+    Image* card = MakeImage(m_canvas->GetRectTransform(), "card", {900, 1500});
+    card->SetSprite(sprite);
+    card->SetType(Image::Type::Sliced);
+    const std::shared_ptr<Texture2D> fromTexture = m_rig->StepAndRead();
+    sprite->SetSolidCentreColour(Color32{250, 248, 240, 255});
+    card->SetAllDirty();
+    const std::shared_ptr<Texture2D> flat = m_rig->StepAndRead();
+    ASSERT_EQ(fromTexture->GetPixels32(), flat->GetPixels32());
+    EXPECT_TRUE(IsColour(flat->GetPixel32(Width / 2, Height / 2), Color32{250, 248, 240, 255}));
+}
 
 TEST_F(UiPixels, ImagesCoverTheirRectanglesInDrawingOrder)
 {

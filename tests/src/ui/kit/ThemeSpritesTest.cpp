@@ -42,3 +42,16 @@ TEST(ThemeSprites, OnlySpritesWithASolidMiddleDrawItWithoutBlending)
     EXPECT_FALSE(ThemeSprites::RoundedFrame(Corner::Card)->HasOpaqueCentre());
     EXPECT_FALSE(ThemeSprites::Circle()->HasOpaqueCentre());   // no border: nothing to slice
 }
+
+TEST(ThemeSprites, ACentreOfOneColourAndItsRingIsToldByThatColour)
+{
+    // The card's centre and the texels around it are its face; the outline
+    // has no solid centre, the control's corners reach the ring.
+    const std::shared_ptr<Sprite> card = ThemeSprites::ShadowedCard();
+    ASSERT_TRUE(card->SolidCentreColour().has_value());
+    const Texture2D& texture = *card->GetTexture();
+    EXPECT_EQ(*card->SolidCentreColour(), texture.GetPixel32(texture.width() / 2, texture.height() / 2));
+    EXPECT_EQ(card->SolidCentreColour()->a, 255);
+    EXPECT_FALSE(ThemeSprites::RoundedFrame(Corner::Card)->SolidCentreColour().has_value());
+    EXPECT_FALSE(ThemeSprites::Circle()->SolidCentreColour().has_value());
+}
