@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "src/core/AppData.h"
@@ -227,6 +228,8 @@ void NumberColoring::Init(const ImageInfo& imageInfo, ImageOpenType imageOpenTyp
     StartRoutine(DeferredEnableCoroutine());
 
     if (MeshRenderer* highlight = m_highlightedGridRenderer.Get()) highlight->GetGameObject().SetActive(AppData::GetBulbMode());
+    // The layers show from the next frame on; what drawing them takes is made ready in this one.
+    if (GameObject* content = m_content.Get(); content && !content->IsActiveSelf()) Renderer::PrepareToDraw(*content);
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->ImageOpened(m_imageInfo, m_colorsToColor, static_cast<std::int32_t>(m_colors.size()), imageOpenType);
 }

@@ -28,4 +28,10 @@ public:
     static std::shared_ptr<Sprite> ShareIcon();
     // A round badge with a tick, for the completion plate.
     static std::shared_ptr<Sprite> DoneBadge();      // two colours
+
+    // Starts drawing them all, one after another on a thread of their own
+    // (while the library waits for a tap), so that the game window finds
+    // them drawn. Asked for before they are, they are waited for. On the
+    // game's thread; once is enough, again does nothing.
+    static void DrawAhead();
 };
