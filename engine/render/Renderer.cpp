@@ -73,6 +73,7 @@ struct RendererState {
     std::vector<std::uint32_t> batchSizes;
     // Drawn unseen in the coming frame (PrepareToDraw).
     std::vector<Handle<RenderComponent>> unseen;
+    std::vector<QuadStyle> unseenQuads;
 };
 
 RendererState& State()
@@ -406,11 +407,17 @@ void Renderer::RenderFrame()
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](const OverlayDrawer& a, const OverlayDrawer& b) { return a.order < b.order; });
     for (const OverlayDrawer& overlay : overlays) overlay.draw();
+    for (QuadStyle style : s.unseenQuads) {
+        style.clip = PixelRect{};   // no pixel: not counted in the frame's figures either
+        const Quad2D quad = RectQuad(Rect{0.0f, 0.0f, 1.0f, 1.0f});
+        backend.DrawQuads({&quad, 1}, style);
+    }
     backend.EndCamera();
     s.inPass = false;
 
     backend.EndFrame();
     s.unseen.clear();
+    s.unseenQuads.clear();
     s.lastFrame = s.frame;
 }
 
@@ -425,6 +432,12 @@ void Renderer::PrepareToDraw(GameObject& root)
             shows = at->GetGameObject().IsActiveSelf();
         if (shows) s.unseen.emplace_back(component);
     }
+}
+
+void Renderer::PrepareToDrawQuads(std::span<const QuadStyle> styles)
+{
+    if (!Backend().DrawsPixels()) return;
+    State().unseenQuads.insert(State().unseenQuads.end(), styles.begin(), styles.end());
 }
 
 bool Renderer::RenderCamera(Camera& camera)

@@ -50,6 +50,10 @@ public:
     // the shader variants for their state) a frame before they first show.
     // For that one frame only.
     static void PrepareToDraw(GameObject& root);
+    // The same for the interface: one quad of each style is drawn in the
+    // coming frame's overlay pass, clipped to no pixel. Their materials must
+    // live until that frame is drawn.
+    static void PrepareToDrawQuads(std::span<const QuadStyle> styles);
 
     // The pass being drawn: the camera, or none in the overlay pass and outside.
     static const Camera* CurrentCamera();

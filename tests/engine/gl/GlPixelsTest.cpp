@@ -463,3 +463,16 @@ TEST_F(GlPixels, RenderersPreparedToDrawBelowAnInactiveRootWriteNoPixelAndGetThe
     EXPECT_TRUE(Near(screen->GetPixel32(32, 32), Red));
     EXPECT_TRUE(Near(screen->GetPixel32(2, 2), Red));
 }
+
+TEST_F(GlPixels, QuadStylesPreparedToDrawWriteNoPixelAndGetTheirTexturesReady)
+{
+    OrthoCamera(1.0f, Color::blue);
+    const std::shared_ptr<Texture2D> blended = SolidTexture(Red), opaque = SolidTexture(Green);
+    const QuadStyle styles[] = {{blended, nullptr, std::nullopt, false}, {opaque, nullptr, std::nullopt, true}};
+    Renderer::PrepareToDrawQuads(styles);
+    std::shared_ptr<Texture2D> screen = DrawAndReadScreen();
+    for (const auto& [x, y] : {std::pair{0, 0}, {32, 32}, {63, 63}}) EXPECT_TRUE(Near(screen->GetPixel32(x, y), Blue)) << x << ", " << y;
+    EXPECT_NE(blended->GpuData(), nullptr);
+    EXPECT_NE(opaque->GpuData(), nullptr);
+    EXPECT_EQ(Renderer::LastFrameStats().drawCalls, 0);   // not counted as drawn
+}
