@@ -6,8 +6,12 @@
 #include "src/ui/kit/SpritePainter.h"
 #include "src/ui/kit/Theme.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <future>
 #include <cmath>
 #include <utility>
@@ -239,7 +243,9 @@ const Sprites& AllDrawn()
 {
     static const Sprites drawn = [] {
         DrawingStarted() = true;
-        if (DrawnAhead().valid()) return DrawnAhead().get();
+        // Drawn ahead unless that thread found no time yet: then they are drawn at once, as without it.
+        if (DrawnAhead().valid() && DrawnAhead().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            return DrawnAhead().get();
         std::array<std::future<std::shared_ptr<Sprite>>, Makers.size()> drawing;
         for (std::size_t i = 0; i < Makers.size(); ++i) drawing[i] = std::async(std::launch::async, Makers[i]);
         Sprites sprites;
@@ -275,6 +281,9 @@ void WorkbookArt::DrawAhead()
 {
     if (std::exchange(DrawingStarted(), true)) return;
     DrawnAhead() = std::async(std::launch::async, [] {
+        // Only on time nobody else wants: the library's frames and the driver's threads go first.
+        const sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
         Sprites sprites;
         for (std::size_t i = 0; i < Makers.size(); ++i) sprites[i] = Makers[i]();
         return sprites;
