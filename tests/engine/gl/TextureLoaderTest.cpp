@@ -69,6 +69,15 @@ protected:
 
     MeshRenderer* Show(std::shared_ptr<Texture2D> texture) { return Quad({0, 0, 0}, 1.0f, Unlit(std::move(texture))); }
 
+    // A texture sent afterwards still arrives and draws.
+    void ExpectTheLoaderStillWorks()
+    {
+        Show(HalfRedTile());
+        Renderer::RenderFrame();
+        ASSERT_TRUE(DrawUntilArrived());
+        EXPECT_TRUE(Near(DrawAndReadScreen()->GetPixel32(16, 32), Red));
+    }
+
     // A tile written green shown on the whole screen, its storage arrived from the loader; null without a loader.
     std::shared_ptr<Texture2D> ArrivedTile(MeshRenderer*& quad)
     {
@@ -134,12 +143,7 @@ TEST_F(TextureLoader, ATextureDeletedWhileItsStorageIsOnItsWayLeavesTheLoaderWor
     // The only owner of the texture is the quad's material.
     Object::DestroyImmediate(&quad->GetGameObject());
     EXPECT_TRUE(DrawUntilArrived());
-
-    // A texture sent afterwards still arrives and draws.
-    Show(HalfRedTile());
-    Renderer::RenderFrame();
-    ASSERT_TRUE(DrawUntilArrived());
-    EXPECT_TRUE(Near(DrawAndReadScreen()->GetPixel32(16, 32), Red));
+    ExpectTheLoaderStillWorks();
 }
 
 TEST_F(TextureLoader, HeldBlocksGoUpABoundedAmountPerFrame)
@@ -205,11 +209,7 @@ TEST_F(TextureLoader, ATextureDeletedWhileItsBlocksArePaintedLeavesTheLoaderWork
     Object::DestroyImmediate(&quad->GetGameObject());
     painter.goOn.set_value();
     EXPECT_TRUE(DrawUntilArrived());
-
-    Show(HalfRedTile());
-    Renderer::RenderFrame();
-    ASSERT_TRUE(DrawUntilArrived());
-    EXPECT_TRUE(Near(DrawAndReadScreen()->GetPixel32(16, 32), Red));
+    ExpectTheLoaderStillWorks();
 }
 
 TEST_F(TextureLoader, WithoutALoaderPaintedBlocksArePaintedAndSentInTheFrame)
