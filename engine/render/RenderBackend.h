@@ -94,6 +94,9 @@ public:
     virtual void EndFrame() = 0;
     virtual void BeginCamera(const CameraPass& pass) = 0;
     virtual void DrawBatch(std::span<const DrawItem* const> items) = 0;
+    // The same draws writing no pixel, so that the backend makes ready what
+    // they take; one with nothing to make ready does nothing.
+    virtual void DrawBatchUnseen(std::span<const DrawItem* const> /*items*/) {}
     virtual void DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style) = 0;
     virtual void EndCamera() = 0;
 

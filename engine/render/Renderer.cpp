@@ -71,6 +71,9 @@ struct RendererState {
     std::vector<std::uint32_t> opaque, transparent;
     std::vector<const DrawItem*> sequence;
     std::vector<std::uint32_t> batchSizes;
+    // Drawn unseen in the coming frame (PrepareToDraw).
+    std::vector<Handle<RenderComponent>> unseen;
+    std::vector<QuadStyle> unseenQuads;
 };
 
 RendererState& State()
@@ -309,6 +312,34 @@ CameraPass OverlayPass()
     return pass;
 }
 
+// The components PrepareToDraw named that this camera would show, drawn
+// through the backend without a pixel; not counted in the frame's figures.
+void DrawUnseen(const Camera& camera, const DrawView& view)
+{
+    RendererState& s = State();
+    if (s.unseen.empty()) return;
+    std::vector<DrawItem> items;
+    PassCollector collector(items, view);
+    for (const Handle<RenderComponent>& handle : s.unseen) {
+        RenderComponent* component = handle.Get();
+        if (!component || !component->IsEnabled()) continue;
+        const GameObject& object = component->GetGameObject();
+        if (!(camera.cullingMask() & (1 << (object.GetLayer() & 31))) || object.IsDestroyRequested()) continue;
+        component->CollectDraws(collector, view);
+    }
+    std::vector<std::uint32_t> opaque, transparent, batchSizes;
+    SortItems(items, opaque, transparent);
+    std::vector<const DrawItem*> sequence;
+    for (const std::uint32_t i : opaque) sequence.push_back(&items[i]);
+    for (const std::uint32_t i : transparent) sequence.push_back(&items[i]);
+    CutIntoBatches(sequence, batchSizes);
+    std::size_t at = 0;
+    for (const std::uint32_t size : batchSizes) {
+        Renderer::Backend().DrawBatchUnseen(std::span<const DrawItem* const>(sequence.data() + at, size));
+        at += size;
+    }
+}
+
 void DrawCameraPass(Camera& camera)
 {
     RendererState& s = State();
@@ -328,6 +359,7 @@ void DrawCameraPass(Camera& camera)
 
     const std::vector<CameraDrawer> drawers = s.cameraDrawers;   // a drawer may remove itself
     for (const CameraDrawer& drawer : drawers) drawer.draw(camera);
+    DrawUnseen(camera, view);
 
     backend.EndCamera();
     s.inPass = false;
@@ -375,11 +407,37 @@ void Renderer::RenderFrame()
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](const OverlayDrawer& a, const OverlayDrawer& b) { return a.order < b.order; });
     for (const OverlayDrawer& overlay : overlays) overlay.draw();
+    for (QuadStyle style : s.unseenQuads) {
+        style.clip = PixelRect{};   // no pixel: not counted in the frame's figures either
+        const Quad2D quad = RectQuad(Rect{0.0f, 0.0f, 1.0f, 1.0f});
+        backend.DrawQuads({&quad, 1}, style);
+    }
     backend.EndCamera();
     s.inPass = false;
 
     backend.EndFrame();
+    s.unseen.clear();
+    s.unseenQuads.clear();
     s.lastFrame = s.frame;
+}
+
+void Renderer::PrepareToDraw(GameObject& root)
+{
+    RendererState& s = State();
+    if (!Backend().DrawsPixels()) return;   // nothing to make ready, and maybe no frames to clear the list
+    for (RenderComponent* component : root.GetComponentsInChildren<RenderComponent>(true)) {
+        // Each object between it and root must be active of itself, as it will be once root is.
+        bool shows = component->IsEnabled();
+        for (const Transform* at = &component->GetTransform(); shows && at && at != &root.GetTransform(); at = at->GetParent())
+            shows = at->GetGameObject().IsActiveSelf();
+        if (shows) s.unseen.emplace_back(component);
+    }
+}
+
+void Renderer::PrepareToDrawQuads(std::span<const QuadStyle> styles)
+{
+    if (!Backend().DrawsPixels()) return;
+    State().unseenQuads.insert(State().unseenQuads.end(), styles.begin(), styles.end());
 }
 
 bool Renderer::RenderCamera(Camera& camera)

@@ -6,6 +6,7 @@
 #include <span>
 
 class Camera;
+class GameObject;
 
 // Draws the scene each frame, in the frame's Draw phase: every enabled
 // camera by depth (those with a target texture first) draws the renderers on
@@ -42,6 +43,18 @@ public:
     static bool DrawQuad(const Quad2D& quad, const QuadStyle& style = {}) { return DrawQuads({&quad, 1}, style); }
     // A screen-aligned rectangle as a quad, uv rect and colour included.
     static Quad2D RectQuad(Rect rect, Rect uv = {0.0f, 0.0f, 1.0f, 1.0f}, Color color = Color::white, float z = 0.0f);
+    // The render components below root that show once root is active (root
+    // itself may be inactive still) are drawn in the coming frame by every
+    // camera whose layers hold them, writing no pixel: the backend makes
+    // ready what drawing them takes (their textures, and on a software GL
+    // the shader variants for their state) a frame before they first show.
+    // For that one frame only.
+    static void PrepareToDraw(GameObject& root);
+    // The same for the interface: one quad of each style is drawn in the
+    // coming frame's overlay pass, clipped to no pixel. Their materials must
+    // live until that frame is drawn.
+    static void PrepareToDrawQuads(std::span<const QuadStyle> styles);
+
     // The pass being drawn: the camera, or none in the overlay pass and outside.
     static const Camera* CurrentCamera();
     static bool IsDrawing();

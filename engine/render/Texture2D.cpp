@@ -93,16 +93,21 @@ struct SpareTexelStore {
     std::vector<std::future<std::vector<Color32>>> preparing;   // oldest first
 };
 
+// Big buffers go to the system and back whole: glibc would otherwise raise
+// its threshold after the first big one is freed and keep the later ones in
+// its heap, resident after they are freed. Strips piled up while a tile's
+// storage was on its way, or a painter's buffer, would then stay in the peak
+// for the whole opening.
+void MapBigBuffersOnTheirOwn()
+{
+    static const bool bigBuffersMapped = mallopt(M_MMAP_THRESHOLD, static_cast<int>(OwnPagesThreshold)) == 1;
+    (void)bigBuffersMapped;
+}
+
 SpareTexelStore& Spares()
 {
-    // Big buffers go to the system and back whole: glibc would otherwise raise
-    // its threshold after the first big one is freed and keep the later ones
-    // in its heap, resident after they are freed. Strips piled up while a
-    // tile's storage was on its way would then stay in the peak for the
-    // whole opening.
-    static const bool bigBuffersMapped = mallopt(M_MMAP_THRESHOLD, static_cast<int>(OwnPagesThreshold)) == 1;
+    MapBigBuffersOnTheirOwn();
     static SpareTexelStore store;
-    (void)bigBuffersMapped;
     return store;
 }
 
@@ -247,8 +252,8 @@ std::vector<Texture2D::HeldBlock> Texture2D::TakeHeldBlocks()
 std::vector<Texture2D::HeldBlock> Texture2D::TakeHeldBlocks(std::size_t maxBytes)
 {
     std::size_t count = 0, bytes = 0;
-    while (count < m_heldBlocks.size() && (count == 0 || bytes + m_heldBlocks[count].texels.size() * sizeof(Color32) <= maxBytes))
-        bytes += m_heldBlocks[count++].texels.size() * sizeof(Color32);
+    while (count < m_heldBlocks.size() && (count == 0 || bytes + m_heldBlocks[count].Bytes() <= maxBytes))
+        bytes += m_heldBlocks[count++].Bytes();
     if (count == m_heldBlocks.size()) return TakeHeldBlocks();
     m_uploaded = true;
     std::vector<HeldBlock> taken(std::make_move_iterator(m_heldBlocks.begin()),
@@ -264,7 +269,7 @@ void Texture2D::Hold(int x, int y, int blockWidth, int blockHeight, std::vector<
     if (m_format == TextureFormat::RGB24)
         for (Color32& texel : texels) texel = Stored(texel);
     m_written = true;
-    m_heldBlocks.push_back({x, y, blockWidth, blockHeight, std::move(texels)});
+    m_heldBlocks.push_back({x, y, blockWidth, blockHeight, std::move(texels), {}});
 }
 
 void Texture2D::NoteUnreadableRead() const
@@ -275,9 +280,25 @@ void Texture2D::NoteUnreadableRead() const
                "written since its last upload, transparent black elsewhere");
 }
 
+void Texture2D::HeldBlock::Paint(std::vector<Color32> buffer)
+{
+    if (!painter) return;
+    texels = std::move(buffer);
+    texels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const BlockPainter paint = std::exchange(painter, {});
+    paint(texels);
+}
+
+void Texture2D::PaintHeldBlocks() const
+{
+    for (HeldBlock& block : m_heldBlocks)
+        if (block.painter) block.Paint(SpareTexels(static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height)));
+}
+
 Color32 Texture2D::HeldTexel(int x, int y) const
 {
     NoteUnreadableRead();
+    PaintHeldBlocks();
     for (auto block = m_heldBlocks.rbegin(); block != m_heldBlocks.rend(); ++block)
         if (x >= block->x && y >= block->y && x < block->x + block->width && y < block->y + block->height)
             return block->texels[static_cast<std::size_t>(x - block->x) + static_cast<std::size_t>(block->width) * static_cast<std::size_t>(y - block->y)];
@@ -287,6 +308,7 @@ Color32 Texture2D::HeldTexel(int x, int y) const
 std::vector<Color32> Texture2D::ComposedTexels() const
 {
     NoteUnreadableRead();
+    PaintHeldBlocks();
     std::vector<Color32> texels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), Stored(Color32{0, 0, 0, 0}));
     for (const HeldBlock& block : m_heldBlocks)
         for (int row = 0; row < block.height; ++row)
@@ -460,6 +482,27 @@ bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
     if (colors.size() != static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight))
         return SetPixels32(x, y, blockWidth, blockHeight, std::span<const Color32>(colors));   // logs the mismatch
     Hold(x, y, blockWidth, blockHeight, std::move(colors));
+    return true;
+}
+
+bool Texture2D::PaintPixels32(int x, int y, int blockWidth, int blockHeight, BlockPainter painter)
+{
+    if (!IsBlockInside(x, y, blockWidth, blockHeight, "PaintPixels32") || !painter) return false;
+    MapBigBuffersOnTheirOwn();
+    if (m_format == TextureFormat::RGB24)
+        painter = [paint = std::move(painter)](std::span<Color32> texels) {
+            paint(texels);
+            for (Color32& texel : texels) texel.a = 255;
+        };
+    m_written = true;
+    HeldBlock block{x, y, blockWidth, blockHeight, {}, std::move(painter)};
+    if (!m_readable) {
+        m_heldBlocks.push_back(std::move(block));
+        return true;
+    }
+    block.Paint(SpareTexels(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight)));
+    SetPixels32(x, y, blockWidth, blockHeight, std::span<const Color32>(block.texels));
+    KeepSpareTexels(std::move(block.texels));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -35,11 +36,21 @@ enum class TextureWrapMode { Repeat, Clamp };
 // says so.
 class Texture2D {
 public:
+    // Writes every texel of a block, in texel order within the block, into
+    // memory that comes as it was left. It runs once, later, on whichever
+    // thread sends the block (the GPU backend's loader thread where there is
+    // one), so it touches only what it owns or what nobody changes meanwhile.
+    using BlockPainter = std::function<void(std::span<Color32> texels)>;
+
     // Texels written to a texture that is no longer readable, held until the
     // GPU backend sends them: a block whose bottom-left texel is (x, y).
     struct HeldBlock {
         int x = 0, y = 0, width = 0, height = 0;
-        std::vector<Color32> texels;   // in texel order within the block
+        std::vector<Color32> texels;   // in texel order within the block; empty while a painter is still to write them
+        BlockPainter painter;
+        std::size_t Bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(Color32); }
+        // Has the painter write the texels, into buffer's memory; nothing when they are written already.
+        void Paint(std::vector<Color32> buffer);
     };
 
     // Sides from 1 to MaxSidePixels; anything else logs an error and gives 1 x 1.
@@ -84,6 +95,10 @@ public:
     // The same, handing the colours over: a texture that is no longer
     // readable keeps them as they are instead of copying them.
     bool SetPixels32(int x, int y, int blockWidth, int blockHeight, std::vector<Color32>&& colors);
+    // The same, with the texels written by painter only when the block is
+    // sent: a texture that is no longer readable holds the painter and no
+    // texels meanwhile (a reader has it paint then); a readable one paints now.
+    bool PaintPixels32(int x, int y, int blockWidth, int blockHeight, BlockPainter painter);
 
     // The texels in place, without a copy, for the GPU upload and for hot loops.
     // Valid until the texture's size changes. Empty once no longer readable.
@@ -111,7 +126,7 @@ public:
     std::vector<HeldBlock> TakeHeldBlocks();
     std::vector<HeldBlock> TakeHeldBlocks(std::size_t maxBytes);
     bool HasHeldBlocks() const { return !m_heldBlocks.empty(); }
-    std::size_t OldestHeldBlockBytes() const { return m_heldBlocks.empty() ? 0 : m_heldBlocks.front().texels.size() * sizeof(Color32); }
+    std::size_t OldestHeldBlockBytes() const { return m_heldBlocks.empty() ? 0 : m_heldBlocks.front().Bytes(); }
     // For the renderer: the textures queued by Apply since the last call.
     static std::vector<Texture2D*> TakeQueuedUploads();
     static bool HasQueuedUploads();
@@ -163,6 +178,8 @@ private:
     void Reallocate(int width, int height);
     void Hold(int x, int y, int blockWidth, int blockHeight, std::vector<Color32> texels);
     Color32 HeldTexel(int x, int y) const;
+    // Held blocks still to be painted are painted for a reader.
+    void PaintHeldBlocks() const;
     void NoteUnreadableRead() const;   // logs the first read after an upload
     // The picture a reader sees of a texture that is no longer readable.
     std::vector<Color32> ComposedTexels() const;
@@ -199,7 +216,7 @@ private:
     bool m_written = false;                  // anything but the fresh texels
     bool m_uploaded = false;                 // held blocks went to the GPU
     mutable bool m_reportedUnreadable = false;
-    std::vector<HeldBlock> m_heldBlocks;
+    mutable std::vector<HeldBlock> m_heldBlocks;   // painted on a read: the same picture, written out
     bool m_queued = false;                   // in the list of uploads for the next frame
 };
 

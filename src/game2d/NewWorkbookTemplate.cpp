@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -555,6 +556,35 @@ ColouringWindow::Parts NewWorkbookTemplate::PartsOf(RectTransform& content, Rect
     return parts;
 }
 
+namespace {
+// The window shows a few frames after the scene is built: every kind of quad
+// it draws (each texture and material, blended, and opaque where it may be)
+// is drawn unseen in the scene's first frame, so that the window's first
+// frame finds what drawing it takes made ready.
+void PrepareToDrawTheWindow(const GameObject& window)
+{
+    std::vector<QuadStyle> styles;
+    const auto add = [&styles](const TextureRef& texture, const Material* material, bool opaque) {
+        const bool known = std::any_of(styles.begin(), styles.end(), [&](const QuadStyle& style) {
+            return style.texture.texture == texture.texture && style.texture.renderTexture == texture.renderTexture &&
+                   style.material == material && style.opaque == opaque;
+        });
+        if (!known) styles.push_back({texture, material, std::nullopt, opaque});
+    };
+    for (const Graphic* graphic : window.GetComponentsInChildren<Graphic>(true)) {
+        // Only what shows when the window does: hidden pages and the completion plate wait for their own time.
+        bool shows = graphic->IsEnabled();
+        for (const Transform* at = &graphic->GetTransform(); shows && at && at != &window.GetTransform(); at = at->GetParent())
+            shows = at->GetGameObject().IsActiveSelf();
+        if (!shows) continue;
+        const TextureRef texture = graphic->GetMainTexture();
+        add(texture, graphic->GetMaterial().get(), false);
+        if (graphic->HasOpaqueTexels()) add(texture, graphic->GetMaterial().get(), true);
+    }
+    Renderer::PrepareToDrawQuads(styles);
+}
+}  // namespace
+
 NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene2D& scene)
 {
     RegisterTemplates();
@@ -618,5 +648,6 @@ NewWorkbook* NewWorkbookTemplate::Build(NewWorkbookManager& session, const Scene
     window->SetParts(PartsOf(*content, *topBar, palette, block->GetGameObject(), plate, scene.workspace));
 
     windowRect->GetGameObject().SetActive(false);
+    PrepareToDrawTheWindow(windowRect->GetGameObject());
     return window;
 }

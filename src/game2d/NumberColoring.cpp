@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "src/core/AppData.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -42,11 +44,6 @@ constexpr std::uint8_t ColouredAlpha = 230;
 constexpr std::uint8_t WrongMarkAlpha = 128;
 constexpr int BombReach = 3;
 constexpr int ColumnsPerFrame = 20;
-// The strips of a whole first tile (3600 texels a side) that are baked, in
-// frames coming one after another, before its storage is there: each holds
-// memory of its own, made ready beside the frames. A smaller first tile's
-// storage comes sooner, and as many fewer strips wait for it.
-constexpr int FullTileStripsWaiting = 4;
 
 constexpr std::uint32_t Key(Color32 c)
 {
@@ -88,6 +85,53 @@ void PlaySound(void (AudioManager::*play)())
 {
     if (AudioManager* audio = AudioManager::Instance()) (audio->*play)();
 }
+
+// What the number tiles' strips are painted from: each cell's number and the
+// number blocks. A strip is painted when it is sent (on the GPU backend's
+// loader thread where there is one), so nothing here changes once baking
+// starts but the blocks built on first use, which the lock guards.
+class StripCells {
+public:
+    StripCells(NumberBlocks blocks, std::vector<int> numbers, int width)
+        : m_blocks(std::move(blocks)), m_numbers(std::move(numbers)), m_width(width)
+    {
+    }
+
+    // Whether any of columns x rows cells from (x, y) has a number.
+    bool AnyNumbered(int x, int y, int columns, int rows) const
+    {
+        for (int i = x; i < x + columns; ++i)
+            for (int j = y; j < y + rows; ++j)
+                if (Number(i, j) > 0) return true;
+        return false;
+    }
+
+    // Every block of the strip is written, cleared ones included: the memory comes as it was left.
+    void Paint(std::span<Color32> strip, int x, int y, int columns, int rows)
+    {
+        constexpr int Cell = NumberColoring::CELL_SIZE;
+        const std::size_t stripWidth = static_cast<std::size_t>(columns) * Cell;
+        std::lock_guard lock(m_painting);
+        for (int i = 0; i < columns; ++i)
+            for (int j = 0; j < rows; ++j) {
+                const int number = Number(x + i, y + j);
+                // White and transparent white stay clear.
+                const std::span<const Color32> block = number == 0 ? std::span<const Color32>(m_clear) : m_blocks.Block(number);
+                for (int row = 0; row < Cell; ++row)
+                    std::copy_n(block.data() + static_cast<std::size_t>(row) * Cell, Cell,
+                                strip.data() + static_cast<std::size_t>(Cell * j + row) * stripWidth + static_cast<std::size_t>(Cell * i));
+            }
+    }
+
+private:
+    int Number(int x, int y) const { return m_numbers[static_cast<std::size_t>(x) + static_cast<std::size_t>(m_width) * static_cast<std::size_t>(y)]; }
+
+    std::mutex m_painting;
+    NumberBlocks m_blocks;
+    const std::vector<int> m_numbers;   // per cell, 0 for a clear one
+    const int m_width;
+    const std::vector<Color32> m_clear = std::vector<Color32>(std::size_t{NumberColoring::CELL_SIZE} * NumberColoring::CELL_SIZE, Color32{0, 0, 0, 0});
+};
 
 // One quad of a number tile in the engine's -1..1 space.
 std::shared_ptr<Mesh> TileMesh(int x0, int y0, int tileWidth, int tileHeight, int canvasWidth, int canvasHeight)
@@ -184,6 +228,8 @@ void NumberColoring::Init(const ImageInfo& imageInfo, ImageOpenType imageOpenTyp
     StartRoutine(DeferredEnableCoroutine());
 
     if (MeshRenderer* highlight = m_highlightedGridRenderer.Get()) highlight->GetGameObject().SetActive(AppData::GetBulbMode());
+    // The layers show from the next frame on; what drawing them takes is made ready in this one.
+    if (GameObject* content = m_content.Get(); content && !content->IsActiveSelf()) Renderer::PrepareToDraw(*content);
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->ImageOpened(m_imageInfo, m_colorsToColor, static_cast<std::int32_t>(m_colors.size()), imageOpenType);
 }
@@ -574,15 +620,16 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
         co_return;
     }
 
-    NumberBlocks blocks = NumberBlocks::Load(borderColor.ToColor32(), borderWidth);
+    std::vector<int> numbers(m_pixels.size());
+    for (std::size_t i = 0; i < m_pixels.size(); ++i) numbers[i] = PaletteIndex(m_pixels[i]) + 1;
+    const auto cells = std::make_shared<StripCells>(NumberBlocks::Load(borderColor.ToColor32(), borderWidth), std::move(numbers), w);
     const int canvasWidth = w * CELL_SIZE, canvasHeight = h * CELL_SIZE;
     // Each tile's texture goes to the GPU a tile ahead of its columns, still
     // taking its waited frame in turn below: the GPU side makes its storage
     // (elsewhere than in the frame, where the backend can) while the tile
-    // before is baked, so the columns seldom wait for it, and the storage of
-    // all tiles is not made at once beside strips still waiting for theirs.
-    // Nothing reads a number tile back: it lives on the GPU alone, and each
-    // frame's columns go up as one strip instead of the whole tile at the end.
+    // before is baked, so the columns seldom wait for it. Nothing reads a
+    // number tile back: it lives on the GPU alone, and each frame's columns go
+    // as one strip, painted when it is sent, instead of the whole tile at the end.
     struct Tile {
         int x0, y0, width, height;
         std::shared_ptr<Texture2D> texture;
@@ -601,14 +648,6 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
             tiles.push_back({x0, y0, tileWidth, tileHeight, std::move(tile)});
         }
     tiles.front().texture->Apply();
-    // The first strips' memory is made ready beside the frames (they may wait
-    // for the first tile's storage, each holding its own); later strips reuse it.
-    const auto stripTexels = [](int stripWidth, int height) { return static_cast<std::size_t>(stripWidth) * static_cast<std::size_t>(height); };
-    const double firstTileShare = double(tiles.front().width) * tiles.front().height / (double(TilePixels) * TilePixels);
-    const int firstStrips = std::min(std::max(1, static_cast<int>(std::lround(FullTileStripsWaiting * firstTileShare))),
-                                     (tiles.front().width / CELL_SIZE + ColumnsPerFrame - 1) / ColumnsPerFrame);
-    Texture2D::PrepareSpareTexels(stripTexels(std::min(ColumnsPerFrame * CELL_SIZE, tiles.front().width), tiles.front().height), firstStrips);
-    const std::vector<Color32> clearBlock(static_cast<std::size_t>(CELL_SIZE) * CELL_SIZE, Color32{0, 0, 0, 0});
 
     for (std::size_t tileIndex = 0; tileIndex < tiles.size(); ++tileIndex) {
         const Tile& placed = tiles[tileIndex];
@@ -622,28 +661,12 @@ Routine NumberColoring::GenerateNumbersCoroutine_new(std::function<void()> endAc
             co_await WaitFrame();
             const int stripColumns = std::min(ColumnsPerFrame, columns - first);
             const int stripWidth = stripColumns * CELL_SIZE;
-            // Every block of the strip is written, cleared ones included: the buffer comes as it was left.
-            std::vector<Color32> strip = Texture2D::SpareTexels(stripTexels(stripWidth, tileHeight));
-            bool numbered = false;
-            for (int i = 0; i < stripColumns; ++i) {
-                const int pictureX = x0 / CELL_SIZE + first + i;
-                for (int j = 0; j < rows; ++j) {
-                    const int pictureY = y0 / CELL_SIZE + j;
-                    const int index = PaletteIndex(m_pixels[static_cast<std::size_t>(pictureX + w * pictureY)]);
-                    // White and transparent white stay clear.
-                    const std::span<const Color32> block = index < 0 ? std::span<const Color32>(clearBlock) : blocks.Block(index + 1);
-                    for (int row = 0; row < CELL_SIZE; ++row)
-                        std::copy_n(block.data() + static_cast<std::size_t>(row) * CELL_SIZE, CELL_SIZE,
-                                    strip.data() + static_cast<std::size_t>(CELL_SIZE * j + row) * static_cast<std::size_t>(stripWidth) +
-                                        static_cast<std::size_t>(CELL_SIZE * i));
-                    numbered = numbered || index >= 0;
-                }
-            }
-            if (!numbered) {   // the fresh storage is clear already
-                Texture2D::KeepSpareTexels(std::move(strip));
-                continue;
-            }
-            tile->SetPixels32(CELL_SIZE * first, 0, stripWidth, tileHeight, std::move(strip));
+            const int cellX = x0 / CELL_SIZE + first, cellY = y0 / CELL_SIZE;
+            if (!cells->AnyNumbered(cellX, cellY, stripColumns, rows)) continue;   // the fresh storage is clear already
+            // Painted when it is sent, so no strip holds memory while the tile's storage is on its way.
+            tile->PaintPixels32(CELL_SIZE * first, 0, stripWidth, tileHeight, [cells, cellX, cellY, stripColumns, rows](std::span<Color32> strip) {
+                cells->Paint(strip, cellX, cellY, stripColumns, rows);
+            });
             tile->Apply();
         }
 

@@ -6,10 +6,15 @@
 #include "src/ui/kit/SpritePainter.h"
 #include "src/ui/kit/Theme.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <future>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int IconTexels = 128;
@@ -216,15 +221,34 @@ constexpr std::array<Maker, 14> Makers{MakeShadowAbove, MakeShadowBelow, MakeBac
                                        MakeStrokeBrushIcon, MakeLassoIcon, MakeBombIcon,  MakeBulbOnIcon, MakeBulbOffIcon,
                                        MakeCheckIcon,   MakeCloseIcon,   MakeShareIcon, MakeDoneBadge};
 
-// All of them are drawn the first time any is asked for (the game window shows
-// most at once), each on a thread of its own, and shared afterwards. Drawing
-// one touches nothing but its own painter and texture.
-const std::array<std::shared_ptr<Sprite>, Makers.size()>& AllDrawn()
+using Sprites = std::array<std::shared_ptr<Sprite>, Makers.size()>;
+
+// Used on the game's thread only.
+std::future<Sprites>& DrawnAhead()
 {
-    static const std::array<std::shared_ptr<Sprite>, Makers.size()> drawn = [] {
+    static std::future<Sprites> drawing;
+    return drawing;
+}
+
+bool& DrawingStarted()
+{
+    static bool started = false;
+    return started;
+}
+
+// All of them are drawn the first time any is asked for (the game window shows
+// most at once), each on a thread of its own, unless they were drawn ahead,
+// and shared afterwards. Drawing one touches nothing but its own painter and texture.
+const Sprites& AllDrawn()
+{
+    static const Sprites drawn = [] {
+        DrawingStarted() = true;
+        // Drawn ahead unless that thread found no time yet: then they are drawn at once, as without it.
+        if (DrawnAhead().valid() && DrawnAhead().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            return DrawnAhead().get();
         std::array<std::future<std::shared_ptr<Sprite>>, Makers.size()> drawing;
         for (std::size_t i = 0; i < Makers.size(); ++i) drawing[i] = std::async(std::launch::async, Makers[i]);
-        std::array<std::shared_ptr<Sprite>, Makers.size()> sprites;
+        Sprites sprites;
         for (std::size_t i = 0; i < Makers.size(); ++i) sprites[i] = drawing[i].get();
         return sprites;
     }();
@@ -252,3 +276,16 @@ std::shared_ptr<Sprite> WorkbookArt::CheckIcon() { return Drawn<MakeCheckIcon>()
 std::shared_ptr<Sprite> WorkbookArt::CloseIcon() { return Drawn<MakeCloseIcon>(); }
 std::shared_ptr<Sprite> WorkbookArt::ShareIcon() { return Drawn<MakeShareIcon>(); }
 std::shared_ptr<Sprite> WorkbookArt::DoneBadge() { return Drawn<MakeDoneBadge>(); }
+
+void WorkbookArt::DrawAhead()
+{
+    if (std::exchange(DrawingStarted(), true)) return;
+    DrawnAhead() = std::async(std::launch::async, [] {
+        // Only on time nobody else wants: the library's frames and the driver's threads go first.
+        const sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+        Sprites sprites;
+        for (std::size_t i = 0; i < Makers.size(); ++i) sprites[i] = Makers[i]();
+        return sprites;
+    });
+}

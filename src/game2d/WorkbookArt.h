@@ -28,4 +28,10 @@ public:
     static std::shared_ptr<Sprite> ShareIcon();
     // A round badge with a tick, for the completion plate.
     static std::shared_ptr<Sprite> DoneBadge();      // two colours
+
+    // Starts drawing them all, one after another on a thread of their own at
+    // idle priority (while the library waits for a tap), so that the game
+    // window finds them drawn. Asked for before that thread is done, they are
+    // drawn at once as without it. On the game's thread; once is enough.
+    static void DrawAhead();
 };

@@ -525,6 +525,22 @@ void GlBackend::DrawBatch(std::span<const DrawItem* const> items)
                             static_cast<GLsizei>(items.size()));
 }
 
+// A scissor box of no pixel: the draw goes through the driver as any other
+// (programs, textures and the variants for this state made ready) and is
+// clipped away before it touches the framebuffer.
+void GlBackend::DrawBatchUnseen(std::span<const DrawItem* const> items)
+{
+    if (!m_passDrawable || items.empty()) return;
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    DrawBatch(items);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
+}
+
 void GlBackend::DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style)
 {
     if (!m_passDrawable || quads.empty()) return;

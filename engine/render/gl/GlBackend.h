@@ -37,6 +37,7 @@ public:
     void EndFrame() override;
     void BeginCamera(const CameraPass& pass) override;
     void DrawBatch(std::span<const DrawItem* const> items) override;
+    void DrawBatchUnseen(std::span<const DrawItem* const> items) override;
     void DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style) override;
     void EndCamera() override;
     void Upload(Texture2D& texture) override;

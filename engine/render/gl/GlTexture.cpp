@@ -75,21 +75,18 @@ std::shared_ptr<Texture2D>& WhileLoading()
 // Storage on its way from the loader: answers whether it still is. Storage
 // that arrived is adopted by the texture; storage the loader failed to make
 // is logged once and made here after all.
-bool StorageStillComing(Texture2D& texture, GlTexture& gl)
+bool StorageStillComing(Texture2D& texture, GlTexture& gl, GlTextureLoader& loader)
 {
-    if (gl.loaderTicket == 0) return false;
-    const std::shared_ptr<GlTextureLoader> loader = gl.loader.lock();
-    if (!loader) {
-        gl.loaderTicket = 0;
-        gl.width = gl.height = 0;   // made here instead
-        return false;
-    }
+    if (gl.storageTaken) return false;
     glBindTexture(GL_TEXTURE_2D, gl.id);
     bool failed = false;
-    if (!loader->TakeStorage(gl.loaderTicket, failed)) return true;
-    gl.loaderTicket = 0;
+    if (!loader.TakeStorage(gl.loaderTicket, failed)) return true;
+    gl.storageTaken = true;
     if (failed) {
         Log::Error("render: the storage of texture \"" + texture.name + "\" did not come from the loader thread; it is made in the frame");
+        loader.Abandon(gl.loaderTicket);
+        gl.loaderTicket = 0;
+        gl.storageTaken = false;
         gl.width = gl.height = 0;
     }
     return false;
@@ -122,25 +119,47 @@ void GlTextures::ClearToTransparent(unsigned texture)
 
 namespace {
 // A texture that gave up its CPU copy: storage made once (again when its size
-// changes or the context is new), big storage on the loader's thread, then
-// only the blocks written since, a frame's worth at a time.
+// changes or the context is new), big storage on the loader's thread, which
+// then writes the blocks too; otherwise only the blocks written since go up
+// here, a frame's worth at a time.
 GlTexture* PrepareWithoutTexels(Texture2D& texture, GlTexture& gl, bool isNew)
 {
-    if (StorageStillComing(texture, gl)) {
-        if (gl.width == texture.width() && gl.height == texture.height()) {
-            texture.Apply();   // looked at again next frame, drawn or not
-            return &gl;
+    bool reshape = isNew || gl.width != texture.width() || gl.height != texture.height() || gl.mipmaps != texture.HasMipmaps();
+    bool loaderFailed = false;
+    if (gl.loaderTicket != 0) {
+        const std::shared_ptr<GlTextureLoader> loader = gl.loader.lock();
+        if (loader && !reshape) {
+            if (StorageStillComing(texture, gl, *loader)) {
+                texture.Apply();   // looked at again next frame, drawn or not
+                return &gl;
+            }
+            if (gl.loaderTicket != 0) {
+                // Blocks held while the storage was on its way cost nothing more than their painters.
+                if (texture.HasHeldBlocks()) loader->Write(gl.loaderTicket, texture.TakeHeldBlocks());
+                if (loader->TakeWriteFailure(gl.loaderTicket))
+                    Log::Error("render: blocks of texture \"" + texture.name + "\" could not be written on the loader thread; "
+                               "they show as they were");
+                if (loader->IsWriting(gl.loaderTicket)) texture.Apply();
+                gl.version = texture.Version();
+                return &gl;
+            }
+            reshape = loaderFailed = true;   // made here after all
+        } else {
+            if (loader) loader->Abandon(gl.loaderTicket);
+            // Storage already taken stays with the texture when the loader went; otherwise it is made here.
+            if (!gl.storageTaken) gl.width = gl.height = 0;
+            reshape = reshape || !gl.storageTaken;
+            gl.loaderTicket = 0;
+            gl.storageTaken = false;
         }
-        if (const std::shared_ptr<GlTextureLoader> loader = gl.loader.lock()) loader->Abandon(gl.loaderTicket);
-        gl.loaderTicket = 0;
     }
-    const bool reshape = isNew || gl.width != texture.width() || gl.height != texture.height() || gl.mipmaps != texture.HasMipmaps();
     if (!reshape && !texture.HasHeldBlocks()) return &gl;
     const std::size_t storageBytes = static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
     const std::shared_ptr<GlTextureLoader> loader = CurrentLoader().lock();
-    if (reshape && loader && !texture.HasMipmaps() && storageBytes >= LoaderStorageBytes) {
+    if (reshape && loader && !loaderFailed && !texture.HasMipmaps() && storageBytes >= LoaderStorageBytes) {
         gl.loader = loader;
         gl.loaderTicket = loader->MakeStorage(texture.width(), texture.height());
+        gl.storageTaken = false;
         gl.width = texture.width();
         gl.height = texture.height();
         gl.mipmaps = false;
@@ -164,8 +183,9 @@ GlTexture* PrepareWithoutTexels(Texture2D& texture, GlTexture& gl, bool isNew)
     std::size_t& left = UploadBytesLeft();
     const bool sending = texture.HasHeldBlocks() && (texture.OldestHeldBlockBytes() <= left || left == UploadBytesPerFrame);
     for (Texture2D::HeldBlock& block : sending ? texture.TakeHeldBlocks(left) : std::vector<Texture2D::HeldBlock>{}) {
+        if (block.painter) block.Paint(Texture2D::SpareTexels(static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height)));
         glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE, block.texels.data());
-        left -= std::min(left, block.texels.size() * sizeof(Color32));
+        left -= std::min(left, block.Bytes());
         Texture2D::KeepSpareTexels(std::move(block.texels));
     }
     if (texture.HasMipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
@@ -175,7 +195,12 @@ GlTexture* PrepareWithoutTexels(Texture2D& texture, GlTexture& gl, bool isNew)
 }
 }  // namespace
 
-bool GlTexture::IsLoading() const { return loaderTicket != 0 && !loader.expired(); }
+bool GlTexture::IsLoading() const
+{
+    if (loaderTicket == 0) return false;
+    const std::shared_ptr<GlTextureLoader> sentTo = loader.lock();
+    return sentTo && (!storageTaken || sentTo->IsWriting(loaderTicket));
+}
 
 // GL names die with their context; delete them only while it lives. Storage
 // still on its way is given up: the loader skips it or lets it go.

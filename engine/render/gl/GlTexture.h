@@ -19,10 +19,12 @@ struct GlTexture final : GlResource {
     bool mipmaps = false;
     int appliedFilter = -1, appliedWrap = -1;   // sampler state last given to GL
     bool reportedTooLarge = false;
-    // The loader making this texture's storage, and the ticket of its job:
-    // until the storage has come the texture draws as transparent black.
+    // The loader making this texture's storage and writing its blocks, and
+    // the ticket of its job: until the storage has come and the blocks sent
+    // are written the texture draws as transparent black.
     std::weak_ptr<GlTextureLoader> loader;
     std::uint64_t loaderTicket = 0;
+    bool storageTaken = false;
     bool IsLoading() const;
 };
 

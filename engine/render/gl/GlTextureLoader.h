@@ -1,13 +1,16 @@
 #pragma once
+#include "engine/render/Texture2D.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 // A GL context of its own for the texture loader's thread, made by the
 // platform: it shares no objects with the game's context (a shared one would
@@ -30,12 +33,14 @@ public:
     virtual void DropSharedTexture(void* image) = 0;
 };
 
-// Makes the GL storage of big textures on a thread of its own: the driver
-// allocates and clears tens of megabytes there (some 50 ms for a 3600 x 3600
-// texture on a software renderer) while the game's frames go on. A job
-// answers a ticket; its result, the storage as an image, is taken on the
-// game's thread once it is there. One lock guards the jobs going over and
-// the results coming back.
+// Makes the GL storage of big textures on a thread of its own, and writes
+// their blocks there: the driver allocates and clears tens of megabytes
+// there (some 50 ms for a 3600 x 3600 texture on a software renderer), and
+// blocks are painted and copied in (some 5 ms for a 1000 x 3600 strip),
+// while the game's frames go on. A job answers a ticket; its storage, as an
+// image, is taken on the game's thread once it is there; the loader keeps
+// its own texture of that storage to write blocks into until the ticket is
+// abandoned. One lock guards the jobs going over and the results coming back.
 class GlTextureLoader {
 public:
     // Starts the thread and waits until its context is current; none, with
@@ -52,9 +57,17 @@ public:
     // the storage of the ticket's job has been adopted; false while it is on
     // its way. failed tells a job whose storage could not be made or handed over.
     bool TakeStorage(std::uint64_t ticket, bool& failed);
-    // The texture of the ticket is gone: its job is skipped or its storage let go of.
+    // Blocks for the storage of a ticket that was taken, written in their
+    // order on the loader's thread (painters paint there). The game's
+    // texture must not be drawn from while IsWriting answers true.
+    void Write(std::uint64_t ticket, std::vector<Texture2D::HeldBlock> blocks);
+    bool IsWriting(std::uint64_t ticket) const;
+    // Whether a write of the ticket failed since the last call.
+    bool TakeWriteFailure(std::uint64_t ticket);
+    // The texture of the ticket is gone: its job is skipped or its storage
+    // let go of, and its blocks not yet written are dropped.
     void Abandon(std::uint64_t ticket);
-    // Jobs sent whose storage nobody has taken or abandoned yet.
+    // Jobs sent whose storage nobody has taken or abandoned yet, or blocks still to be written.
     bool HasWork() const;
 
 private:
@@ -62,18 +75,38 @@ private:
         std::uint64_t ticket = 0;
         int width = 0, height = 0;
     };
+    struct Writes {
+        std::uint64_t ticket = 0;
+        std::vector<Texture2D::HeldBlock> blocks;
+    };
+    // What the loader knows of a ticket, from its sending until its texture is gone.
+    struct Ticket {
+        enum class Stage { Waiting, Arrived, Taken } stage = Stage::Waiting;
+        void* image = nullptr;     // arrived, not yet taken: null when the storage failed
+        unsigned texture = 0;      // the loader's own texture of the storage
+        int writes = 0;            // batches of blocks sent and not yet written
+        bool writeFailed = false;
+        bool abandoned = false;
+    };
     explicit GlTextureLoader(std::unique_ptr<GlLoaderContext> context);
     void Run();
-    void* Make(const Job& job);
+    // On the loader's thread: storage as an image and the loader's texture of it.
+    std::pair<void*, unsigned> Make(const Job& job);
+    // On the loader's thread: false when GL reported an error. Stops early when the ticket is abandoned.
+    bool WriteBlocks(std::uint64_t ticket, unsigned texture, std::vector<Texture2D::HeldBlock>& blocks);
+    // Under the lock: a ticket given up whose texture is no longer needed goes,
+    // its texture to be deleted on the loader's thread.
+    void ForgetIfDone(std::map<std::uint64_t, Ticket>::iterator ticket);
 
     std::unique_ptr<GlLoaderContext> m_context;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;                         // going over
-    std::map<std::uint64_t, void*> m_results;       // coming back: null when the job failed
-    std::set<std::uint64_t> m_abandoned;            // sent, then given up before their result came
+    std::deque<Writes> m_writes;                    // going over, before any storage job
+    std::map<std::uint64_t, Ticket> m_tickets;
+    std::vector<unsigned> m_unusedTextures;         // to be deleted on the loader's thread
+    std::vector<Color32> m_paintBuffer;             // on the loader's thread: reused from block to block
     std::uint64_t m_sent = 0;
-    std::size_t m_open = 0;                         // sent, neither taken nor abandoned
     bool m_stopping = false;
     enum class Started { Waiting, Yes, No } m_started = Started::Waiting;
     std::thread m_thread;

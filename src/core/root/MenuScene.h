@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/routine/Routine.h"
 #include "src/core/navigation/BaseScene.h"
 
 // The library scene's scene component. Back quits the app.
@@ -10,4 +11,10 @@ public:
     void OnNavigatedFrom() override { RemoveBackAction(); }
     void SubscribeToPopupClose() {}
     void UnsubscribeFromPopupClose() {}
+
+protected:
+    void Start() override;
+
+private:
+    Routine PrepareTheGameWindow();
 };

@@ -455,3 +455,48 @@ TEST_F(GlPixels, MeshWithAnIndexOutOfRangeIsSkippedAndTheRestDraws)
     EXPECT_TRUE(Near(screen->GetPixel32(32, 32), Green));
     EXPECT_EQ(log.Count("mesh \"bad\""), 1);
 }
+
+TEST_F(GlPixels, RenderersPreparedToDrawBelowAnInactiveRootWriteNoPixelAndGetTheirTexturesReady)
+{
+    OrthoCamera(1.0f, Color::blue);
+    // A far quad that shows, then the layers of an inactive root in front of it.
+    Quad({0, 0, 1}, 0.5f, Unlit(SolidTexture(Green)), "Behind");
+    GameObject* root = GameObject::Create("Root");
+    MeshRenderer* shown = Quad({0, 0, 0}, 1.0f, Unlit(SolidTexture(Red)), "Layer");
+    shown->GetTransform().SetParent(&root->GetTransform(), false);
+    MeshRenderer* hidden = Quad({0, 0, 0}, 1.0f, Unlit(SolidTexture(White)), "Switched off");
+    hidden->GetTransform().SetParent(&root->GetTransform(), false);
+    hidden->GetGameObject().SetActive(false);
+    root->SetActive(false);
+    const auto textureOf = [](const MeshRenderer* renderer) { return renderer->sharedMaterial()->mainTexture().texture; };
+
+    Renderer::PrepareToDraw(*root);
+    std::shared_ptr<Texture2D> screen = DrawAndReadScreen();
+    EXPECT_TRUE(Near(screen->GetPixel32(32, 32), Green));   // nothing written, colour or depth
+    EXPECT_TRUE(Near(screen->GetPixel32(2, 2), Blue));
+    EXPECT_NE(textureOf(shown)->GpuData(), nullptr);
+    EXPECT_EQ(textureOf(hidden)->GpuData(), nullptr);        // it would not show with the root
+
+    // For that frame only: a new texture is not made ready later.
+    shown->sharedMaterial()->SetMainTexture(SolidTexture(Red));
+    DrawAndReadScreen();
+    EXPECT_EQ(textureOf(shown)->GpuData(), nullptr);
+
+    root->SetActive(true);
+    screen = DrawAndReadScreen();
+    EXPECT_TRUE(Near(screen->GetPixel32(32, 32), Red));
+    EXPECT_TRUE(Near(screen->GetPixel32(2, 2), Red));
+}
+
+TEST_F(GlPixels, QuadStylesPreparedToDrawWriteNoPixelAndGetTheirTexturesReady)
+{
+    OrthoCamera(1.0f, Color::blue);
+    const std::shared_ptr<Texture2D> blended = SolidTexture(Red), opaque = SolidTexture(Green);
+    const QuadStyle styles[] = {{blended, nullptr, std::nullopt, false}, {opaque, nullptr, std::nullopt, true}};
+    Renderer::PrepareToDrawQuads(styles);
+    std::shared_ptr<Texture2D> screen = DrawAndReadScreen();
+    for (const auto& [x, y] : {std::pair{0, 0}, {32, 32}, {63, 63}}) EXPECT_TRUE(Near(screen->GetPixel32(x, y), Blue)) << x << ", " << y;
+    EXPECT_NE(blended->GpuData(), nullptr);
+    EXPECT_NE(opaque->GpuData(), nullptr);
+    EXPECT_EQ(Renderer::LastFrameStats().drawCalls, 0);   // not counted as drawn
+}

@@ -10,6 +10,7 @@
 
 #include "tests/support/QuietLog.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -433,4 +434,46 @@ TEST(Texture2D, SeveralSpareBuffersMadeReadyComeOneEachAndNeverTwice)
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(taken[i].data(), taken[j].data()) << i << " and " << j;
     }
     Texture2D::DropSpareTexels();
+}
+
+TEST(Texture2D, PaintedBlocksArePaintedOnceWhenSentOrReadAndAtOnceWhileReadable)
+{
+    int painted = 0;
+    const auto paintRed = [&painted](std::span<Color32> texels) {
+        ++painted;
+        std::fill(texels.begin(), texels.end(), Red);
+    };
+    // No longer readable: held as a painter, without texels, until it is sent.
+    Texture2D held(4, 2);
+    held.MakeNoLongerReadable();
+    ASSERT_TRUE(held.PaintPixels32(2, 0, 2, 2, paintRed));
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(held.OldestHeldBlockBytes(), 16u);
+    std::vector<Texture2D::HeldBlock> blocks = held.TakeHeldBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_TRUE(blocks[0].texels.empty());
+    blocks[0].Paint(std::vector<Color32>(64, Blue));   // memory as it was left, bigger than the block
+    blocks[0].Paint({});                                // once only
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(blocks[0].texels, std::vector<Color32>(4, Red));
+
+    // A reader has the painter paint, once, and sees the picture as written.
+    Texture2D read(4, 2);
+    read.MakeNoLongerReadable();
+    read.PaintPixels32(2, 0, 2, 2, paintRed);
+    EXPECT_EQ(read.GetPixel32(3, 1), Red);
+    EXPECT_EQ(read.GetPixel32(1, 1), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(read.GetPixels32()[2], Red);
+    EXPECT_EQ(painted, 2);
+
+    // Readable, RGB24: painted at once, alpha kept at 255.
+    Texture2D readable(4, 2, TextureFormat::RGB24);
+    readable.PaintPixels32(0, 1, 2, 1, [](std::span<Color32> texels) { std::fill(texels.begin(), texels.end(), Color32{9, 8, 7, 0}); });
+    EXPECT_EQ(readable.GetPixel32(1, 1), (Color32{9, 8, 7, 255}));
+    EXPECT_EQ(readable.GetPixel32(2, 1), (Color32{0, 0, 0, 255}));
+
+    // A block outside the texture is refused, as every block write.
+    QuietLog log;
+    EXPECT_FALSE(held.PaintPixels32(3, 0, 2, 2, paintRed));
+    EXPECT_EQ(log.ErrorCount(), 1);
 }

@@ -128,23 +128,39 @@ TEST_F(Tools, TheToolButtonsMakeNoSoundOfTheirOwn)
     EXPECT_FALSE(AppData::GetBulbMode());
 }
 
+namespace {
+const std::pair<std::shared_ptr<Sprite> (*)(), const char*> AllArt[] = {
+    {WorkbookArt::ShadowAbove, "shadow above"}, {WorkbookArt::ShadowBelow, "shadow below"},
+    {WorkbookArt::BackIcon, "back icon"},       {WorkbookArt::ReplayIcon, "replay icon"},
+    {WorkbookArt::SingleBrushIcon, "single brush icon"}, {WorkbookArt::StrokeBrushIcon, "stroke brush icon"},
+    {WorkbookArt::LassoIcon, "lasso icon"},     {WorkbookArt::BombIcon, "bomb icon"},
+    {WorkbookArt::BulbOnIcon, "bulb on icon"},  {WorkbookArt::BulbOffIcon, "bulb off icon"},
+    {WorkbookArt::CheckIcon, "check icon"},     {WorkbookArt::CloseIcon, "close icon"},
+    {WorkbookArt::ShareIcon, "share icon"},     {WorkbookArt::DoneBadge, "done badge"},
+};
+}  // namespace
+
 TEST(WorkbookArtTest, EachPictureAnswersItselfAndTheSameEveryTime)
 {
-    const std::pair<std::shared_ptr<Sprite> (*)(), const char*> art[] = {
-        {WorkbookArt::ShadowAbove, "shadow above"}, {WorkbookArt::ShadowBelow, "shadow below"},
-        {WorkbookArt::BackIcon, "back icon"},       {WorkbookArt::ReplayIcon, "replay icon"},
-        {WorkbookArt::SingleBrushIcon, "single brush icon"}, {WorkbookArt::StrokeBrushIcon, "stroke brush icon"},
-        {WorkbookArt::LassoIcon, "lasso icon"},     {WorkbookArt::BombIcon, "bomb icon"},
-        {WorkbookArt::BulbOnIcon, "bulb on icon"},  {WorkbookArt::BulbOffIcon, "bulb off icon"},
-        {WorkbookArt::CheckIcon, "check icon"},     {WorkbookArt::CloseIcon, "close icon"},
-        {WorkbookArt::ShareIcon, "share icon"},     {WorkbookArt::DoneBadge, "done badge"},
-    };
-    for (const auto& [get, name] : art) {
+    for (const auto& [get, name] : AllArt) {
         const std::shared_ptr<Sprite> sprite = get();
         ASSERT_TRUE(sprite) << name;
         EXPECT_EQ(sprite->name, name);
         EXPECT_EQ(get(), sprite) << name;
         ASSERT_TRUE(sprite->GetTexture()) << name;
         EXPECT_GT(sprite->GetTexture()->width(), 1) << name;
+    }
+}
+
+// Each test runs in a process of its own: here nothing was asked for before.
+TEST(WorkbookArtTest, PicturesDrawnAheadAreTheOnesAskedForAfterwards)
+{
+    WorkbookArt::DrawAhead();
+    WorkbookArt::DrawAhead();   // once is enough
+    for (const auto& [get, name] : AllArt) {
+        const std::shared_ptr<Sprite> sprite = get();
+        ASSERT_TRUE(sprite) << name;
+        EXPECT_EQ(sprite->name, name);
+        EXPECT_EQ(get(), sprite) << name;
     }
 }
