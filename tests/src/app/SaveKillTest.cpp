@@ -1,4 +1,5 @@
 #include "engine/io/Files.h"
+#include "engine/io/PendingReplaces.h"
 #include "engine/io/PngCodec.h"
 #include "src/daily/LevelProgressControl.h"
 #include "src/data/History.h"
@@ -89,6 +90,9 @@ protected:
 
     void EmptyDataFolder()
     {
+        // The last start's saves may still be on their way to the disk (a
+        // temporary file about to be renamed), as they are when the game quits.
+        PendingReplaces::WaitForAll();
         RestartProcess();
         for (const auto& entry : fs::directory_iterator(DataDir().Path())) fs::remove_all(entry.path());
     }
