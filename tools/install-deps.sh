@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-    libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev ca-certificates libsqlite3-dev libpugixml-dev
+    zlib1g-dev libbrotli-dev libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev ca-certificates libsqlite3-dev libpugixml-dev
     libfreetype-dev fonts-dejavu-core fonts-dejavu-extra nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     clang-14 libclang-rt-14-dev

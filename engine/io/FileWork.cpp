@@ -1,5 +1,7 @@
 #include "engine/io/FileWork.h"
 
+#include "engine/io/Files.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -31,11 +33,12 @@ public:
         m_wake.notify_all();
     }
 
-    void WaitFor(const std::string* path)
+    // Returns once no work whose path concerns the caller is queued or running.
+    void WaitFor(const std::function<bool(const std::string&)>& concerns)
     {
         if (std::this_thread::get_id() == m_threadId.load()) return;   // the work itself, opening its own file
         std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return !Holds(path); });
+        m_done.wait(lock, [&] { return !Holds(concerns); });
     }
 
     // Jobs that are done and that no routine holds any more (or whose answer was taken).
@@ -58,13 +61,10 @@ public:
     }
 
 private:
-    // True while work on path (any work, for null) is queued or running.
-    bool Holds(const std::string* path) const
+    bool Holds(const std::function<bool(const std::string&)>& concerns) const
     {
-        if (!path) return !m_queue.empty() || m_running;
-        if (path->empty()) return false;
-        if (m_running && m_runningPath == *path) return true;
-        return std::any_of(m_queue.begin(), m_queue.end(), [&](const auto& job) { return job->Path() == *path; });
+        if (m_running && concerns(m_runningPath)) return true;
+        return std::any_of(m_queue.begin(), m_queue.end(), [&](const auto& job) { return concerns(job->Path()); });
     }
 
     void Run()
@@ -148,12 +148,17 @@ void FileWork::Queue(std::shared_ptr<Job> job)
 
 void FileWork::WaitFor(const std::string& path)
 {
-    if (s_enabled) TheWorker().WaitFor(&path);
+    if (s_enabled && !path.empty()) TheWorker().WaitFor([&](const std::string& workPath) { return workPath == path; });
+}
+
+void FileWork::WaitForAllIn(const std::string& folder)
+{
+    if (s_enabled) TheWorker().WaitFor([&](const std::string& workPath) { return Files::IsInFolder(workPath, folder); });
 }
 
 void FileWork::WaitForAll()
 {
-    if (s_enabled) TheWorker().WaitFor(nullptr);
+    if (s_enabled) TheWorker().WaitFor([](const std::string&) { return true; });
 }
 
 std::size_t FileWork::Pending() { return s_enabled ? TheWorker().Pending() : 0; }

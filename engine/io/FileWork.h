@@ -91,6 +91,8 @@ public:
 
     // Returns once the work on path (if any) is done. On the work's own thread it returns at once.
     static void WaitFor(const std::string& path);
+    // Returns once the work on every path inside folder, at any depth, is done.
+    static void WaitForAllIn(const std::string& folder);
     static void WaitForAll();
     // Jobs started and not done yet.
     static std::size_t Pending();

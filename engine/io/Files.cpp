@@ -51,6 +51,12 @@ void WaitForWorkOn(const std::string& path)
     PendingReplaces::WaitFor(path);
 }
 
+void WaitForAllWorkIn(const std::string& folder)
+{
+    FileWork::WaitForAllIn(folder);
+    PendingReplaces::WaitForAllIn(folder);
+}
+
 void WaitForAllWork()
 {
     FileWork::WaitForAll();
@@ -305,9 +311,25 @@ bool Files::Delete(const std::string& path)
     return true;
 }
 
+bool Files::IsInFolder(const std::string& path, const std::string& folder)
+{
+    if (path.empty() || folder.empty()) return false;
+    std::error_code pathError, folderError;
+    const std::filesystem::path inside = std::filesystem::absolute(path, pathError).lexically_normal();
+    const std::filesystem::path of = std::filesystem::absolute(folder, folderError).lexically_normal();
+    if (pathError || folderError) return true;   // not known: counted as inside, so whoever asks still waits
+    auto step = inside.begin();
+    for (const std::filesystem::path& folderStep : of) {
+        if (folderStep.empty()) continue;   // the folder's trailing slash
+        if (step == inside.end() || *step != folderStep) return false;
+        ++step;
+    }
+    return step != inside.end() && !step->empty();
+}
+
 std::vector<std::string> Files::ListFiles(const std::string& folder)
 {
-    WaitForAllWork();   // no temporary file of a save or a cache file in the listing
+    WaitForAllWorkIn(folder);   // no temporary file of a save or a cache file in the listing
     std::vector<std::string> paths;
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);

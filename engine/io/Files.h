@@ -20,7 +20,8 @@ enum class FileDurability { Synced, Cache };
 // File and folder operations on paths as the game builds them. Every failure is
 // logged once ("io: ...") with the path, and answered as false or empty; nothing throws.
 // An operation on a path first waits for what the file thread (FileWork) and a
-// pending replace are doing with it; a listing waits for all of it.
+// pending replace are doing with it; a listing waits for what is under way
+// inside its folder (a replace's temporary file lies beside its target).
 class Files {
 public:
     static bool Exists(const std::string& path);            // a file, not a folder, is there
@@ -54,6 +55,9 @@ public:
     static bool Delete(const std::string& path);
     // Full paths of the regular files directly in folder, sorted; empty when the folder cannot be read.
     static std::vector<std::string> ListFiles(const std::string& folder);
+    // Whether path names something inside folder, at any depth, as written ("a/b/c" is in "a/b" and "a/b/", not in "a/bc");
+    // "." and ".." steps and doubled slashes are read as a file system reads them, a relative path from the working folder.
+    static bool IsInFolder(const std::string& path, const std::string& folder);
     static std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path);
     // Gives the owner write permission, keeping the other permission bits.
     static bool ClearReadOnly(const std::string& path);

@@ -1,6 +1,7 @@
 #include "engine/io/PendingReplaces.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -39,10 +40,11 @@ public:
     }
 
     // The log is written on the main thread only: what the replaces had to say waits for it here.
-    void WaitFor(const std::string* path)
+    // Returns once no replace of a path that concerns the caller is queued or running.
+    void WaitFor(const std::function<bool(const std::string&)>& concerns)
     {
         std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return !Holds(path); });
+        m_done.wait(lock, [&] { return !Holds(concerns); });
         std::vector<ReplaceOutcome> outcomes;
         outcomes.swap(m_outcomes);
         lock.unlock();
@@ -55,13 +57,11 @@ public:
     }
 
 private:
-    // True while a replace of path (any replace, for null) is queued or running.
-    bool Holds(const std::string* path) const
+    bool Holds(const std::function<bool(const std::string&)>& concerns) const
     {
-        if (!path) return !m_queue.empty() || m_running;
-        if (m_running && m_runningPath == *path) return true;
+        if (m_running && concerns(m_runningPath)) return true;
         for (const Replace& replace : m_queue)
-            if (replace.path == *path) return true;
+            if (concerns(replace.path)) return true;
         return false;
     }
 
@@ -119,10 +119,15 @@ void PendingReplaces::Finish(std::string path, std::function<ReplaceOutcome()> s
 
 void PendingReplaces::WaitFor(const std::string& path)
 {
-    if (s_enabled) TheFinisher().WaitFor(&path);
+    if (s_enabled) TheFinisher().WaitFor([&](const std::string& replaced) { return replaced == path; });
+}
+
+void PendingReplaces::WaitForAllIn(const std::string& folder)
+{
+    if (s_enabled) TheFinisher().WaitFor([&](const std::string& replaced) { return Files::IsInFolder(replaced, folder); });
 }
 
 void PendingReplaces::WaitForAll()
 {
-    if (s_enabled) TheFinisher().WaitFor(nullptr);
+    if (s_enabled) TheFinisher().WaitFor([](const std::string&) { return true; });
 }

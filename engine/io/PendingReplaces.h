@@ -29,5 +29,7 @@ public:
     static void Finish(std::string path, std::function<ReplaceOutcome()> steps);
     // Returns once the replace of path (if any) is done, and logs what failed meanwhile.
     static void WaitFor(const std::string& path);
+    // Returns once the replace of every path inside folder, at any depth, is done, and logs what failed meanwhile.
+    static void WaitForAllIn(const std::string& folder);
     static void WaitForAll();
 };

@@ -82,6 +82,11 @@ launch-libraries)
     for library in libcurl libSDL2_mixer libnotify; do
         ! printf '%s\n' "$needed" | grep "(NEEDED)" | grep -q "$library" || fail "the executable links $library"
     done
+    # The libraries the game calls itself are linked in whole: no shared object of theirs lengthens
+    # the lookups of the GL driver loaded at start-up.
+    for library in libpng libjpeg libsqlite3 libpugixml libpcre2 libfreetype libz.so libbrotli; do
+        ! printf '%s\n' "$needed" | grep "(NEEDED)" | grep -q "$library" || fail "the executable links $library as a shared object"
+    done
     ;;
 *)
     fail "unknown check $check"

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -64,6 +65,29 @@ TEST(FileWork, AFileOperationOnAPathWaitsForTheWorkOnItAndAListingShowsNoTempora
     EXPECT_EQ(Files::ReadAllText(path), "new");
     EXPECT_TRUE(job->IsDone());
     EXPECT_EQ(Files::ListFiles(dir.Path().string()), std::vector<std::string>{path});
+    EXPECT_EQ(job->Take(), std::optional<bool>(true));
+}
+
+TEST(FileWork, AListingWaitsOnlyForTheWorkInsideItsFolder)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "cache");
+    std::filesystem::create_directory(dir / "saves");
+    const std::string cached = (dir / "cache" / "picture.bin").string(), saved = (dir / "saves" / "work.bin").string();
+    ASSERT_TRUE(Files::ReplaceAtomically(saved, std::string_view("work"), FileDurability::Cache));
+    const FileThread thread;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto job = FileWork::Start<bool>(cached, [cached, released] {
+        // Held until the test lets it go; a listing that waited for it would find it done after this bound.
+        released.wait_for(std::chrono::seconds(30));
+        return Files::ReplaceAtomically(cached, std::string_view("picture"), FileDurability::Cache);
+    });
+    EXPECT_EQ(Files::ListFiles((dir / "saves").string()), std::vector<std::string>{saved});
+    EXPECT_FALSE(job->IsDone()) << "the listing of another folder waited for the work";
+    release.set_value();
+    EXPECT_EQ(Files::ListFiles((dir / "cache").string()), std::vector<std::string>{cached});
+    EXPECT_TRUE(job->IsDone());
     EXPECT_EQ(job->Take(), std::optional<bool>(true));
 }
 

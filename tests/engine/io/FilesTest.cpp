@@ -183,6 +183,35 @@ TEST(Files, ListFilesGivesSortedFullPathsOfFilesOnly)
     EXPECT_TRUE(log.Contains("io: cannot list folder"));
 }
 
+TEST(Files, IsInFolderReadsPathsAsTheFileSystemDoes)
+{
+    const std::string cwd = std::filesystem::current_path().string();
+    struct Case {
+        std::string path, folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/data/Worked/a.swl", "/data/Worked", true},
+        {"/data/Worked/a.swl", "/data/Worked/", true},
+        {"/data/Worked/Sub/a.swl", "/data/Worked", true},   // at any depth
+        {"/data/Worked/a.swl", "/data", true},
+        {"/data/Worked", "/data/Worked", false},              // the folder itself is not inside it
+        {"/data/Worked/", "/data/Worked", false},
+        {"/data/WorkedMore/a.swl", "/data/Worked", false},    // a longer name is another folder
+        {"/data/notifications.xml", "/data/Worked", false},
+        {"/data/Images/a.png", "/data/Worked", false},
+        {"/data//Worked/./a.swl", "/data/Worked", true},
+        {"/data/Images/../Worked/a.swl", "/data/Worked", true},
+        {"/data/Worked/../a.swl", "/data/Worked", false},
+        {"a.swl", cwd, true},                                 // relative: from the working folder
+        {cwd + "/a.swl", ".", true},
+        {"", "/data", false},
+        {"/data/a", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Files::IsInFolder(c.path, c.folder), c.inside) << "\"" << c.path << "\" in \"" << c.folder << "\"";
+}
+
 TEST(Files, DeleteRemovesFilesAndCountsAMissingOneAsDeleted)
 {
     TempDir dir;

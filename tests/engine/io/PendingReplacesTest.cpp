@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 
 namespace {
@@ -37,6 +40,29 @@ TEST(PendingReplaces, EveryReadSeesTheLastSaveOfItsPathAtOnce)
               (std::vector<std::string>{index, (dir / "new.bin").string(), work}));
     PendingReplaces::WaitForAll();
     EXPECT_EQ(Files::ReadAllText(index), "index 19");
+}
+
+TEST(PendingReplaces, AListingWaitsOnlyForTheReplacesInsideItsFolder)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "saves");
+    const std::string schedule = (dir / "schedule.xml").string(), work = (dir / "saves" / "work.bin").string();
+    ASSERT_TRUE(Files::ReplaceAtomically(work, "work", FileDurability::Cache));
+    const BackgroundSyncs syncs;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> finished{false};
+    // A replace whose last steps take as long as a slow disk's flush, held until the test lets it go.
+    PendingReplaces::Finish(schedule, [&finished, released] {
+        released.wait_for(std::chrono::seconds(30));
+        finished = true;
+        return ReplaceOutcome{};
+    });
+    EXPECT_EQ(Files::ListFiles((dir / "saves").string()), std::vector<std::string>{work});
+    EXPECT_FALSE(finished) << "the listing of a folder below waited for a replace beside it";
+    release.set_value();
+    EXPECT_EQ(Files::ListFiles(dir.Path().string()), std::vector<std::string>{});
+    EXPECT_TRUE(finished) << "the listing of the replace's own folder did not wait for it";
 }
 
 TEST(PendingReplaces, AFailureAfterTheWriteIsLoggedLaterAndKeepsTheTarget)
