@@ -30,6 +30,37 @@ std::shared_ptr<Texture2D> GridCellImage()
     return image;
 }
 
+// The layers' materials, the same for the layers and their stand-ins.
+std::shared_ptr<Material> GridMaterial()
+{
+    auto material = std::make_shared<Material>(Shader::Find("Custom/TilingShader"));
+    material->SetMainTexture(GridCellImage());
+    return material;
+}
+
+std::shared_ptr<Material> GrayMaterial() { return std::make_shared<Material>(Shader::Find("Custom/GrayShader")); }
+
+std::shared_ptr<Material> HighlightMaterial()
+{
+    auto material = std::make_shared<Material>(Shader::Find("My/HighlightedGridShader2"));
+    material->SetTexture("_ResTex", GridCellImage());
+    return material;
+}
+
+std::shared_ptr<Material> ResultMaterial() { return std::make_shared<Material>(Shader::Find("BlendVertexColor")); }
+
+// A small texture sampled as a picture's cells are once it opens: a decoded
+// picture is RGBA, its cells never blurred; the result layer is also clamped.
+std::shared_ptr<Texture2D> CellsStandIn(bool clamped)
+{
+    auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
+    texture->name = "cells stand-in";
+    texture->SetFilterMode(FilterMode::Point);
+    if (clamped) texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->Apply();
+    return texture;
+}
+
 void AdoptAsChild(GameObject& child, GameObject& parent)
 {
     child.GetTransform().SetParent(&parent.GetTransform(), true);
@@ -51,9 +82,7 @@ NumberColoringObjects NumberColoringHelper::InitObject(GameObject& gameObject)
 
     const ResetObject grid = CreateOrResetObject("grid");
     AdoptAsChild(*grid.object, gameObject);
-    auto gridMaterial = std::make_shared<Material>(Shader::Find("Custom/TilingShader"));
-    gridMaterial->SetMainTexture(GridCellImage());
-    grid.renderer->SetSharedMaterial(gridMaterial);
+    grid.renderer->SetSharedMaterial(GridMaterial());
     objects.gridRenderer = grid.renderer;
 
     const ResetObject gray = CreateOrResetObject("gray_texture");
@@ -61,7 +90,7 @@ NumberColoringObjects NumberColoringHelper::InitObject(GameObject& gameObject)
     BoxCollider* collider = gray.object->GetComponent<BoxCollider>();
     if (!collider) collider = gray.object->AddComponent<BoxCollider>();
     collider->SetSize({2.0f, 2.0f, 0.0f});   // the quad's extent
-    gray.renderer->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Custom/GrayShader")));
+    gray.renderer->SetSharedMaterial(GrayMaterial());
     objects.grayRenderer = gray.renderer;
 
     Transform* numbers = gameObject.GetTransform().Find("numbers_content");
@@ -78,7 +107,7 @@ NumberColoringObjects NumberColoringHelper::InitObject(GameObject& gameObject)
     const ResetObject res = CreateOrResetObject("res_texture");
     AdoptAsChild(*res.object, gameObject);
     res.object->GetTransform().SetLocalPosition({0.0f, 0.0f, ResultZ});
-    objects.resMaterial = std::make_shared<Material>(Shader::Find("BlendVertexColor"));
+    objects.resMaterial = ResultMaterial();
     res.renderer->SetSharedMaterial(objects.resMaterial);
     res.object->SetLayer(LayerMask::AddLayer(ResTextureLayer));
 
@@ -91,10 +120,31 @@ MeshRenderer* NumberColoringHelper::CreateHighLightedGrid(GameObject& gameObject
 {
     const ResetObject grid = CreateOrResetObject("highlighted_grid");
     AdoptAsChild(*grid.object, gameObject);
-    auto material = std::make_shared<Material>(Shader::Find("My/HighlightedGridShader2"));
-    material->SetTexture("_ResTex", GridCellImage());
-    grid.renderer->SetSharedMaterial(material);
+    grid.renderer->SetSharedMaterial(HighlightMaterial());
     return grid.renderer;
+}
+
+std::vector<GameObject*> NumberColoringHelper::CreateLayerStandIns()
+{
+    const std::shared_ptr<Texture2D> picture = CellsStandIn(false);
+    std::shared_ptr<Material> gray = GrayMaterial();
+    gray->SetMainTexture(picture);
+    std::shared_ptr<Material> highlight = HighlightMaterial();
+    highlight->SetTexture("_ImageTex", picture);
+    std::shared_ptr<Material> result = ResultMaterial();
+    result->SetMainTexture(CellsStandIn(true));
+
+    std::vector<std::shared_ptr<Material>> materials{GridMaterial(), gray, highlight, result};
+    std::vector<GameObject*> standIns;
+    for (std::shared_ptr<Material>& material : materials) {
+        GameObject* object = GameObject::Create("layer stand-in");
+        object->SetActive(false);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->SetMesh(Mesh::CreateQuad(1.0f));
+        renderer->SetSharedMaterial(std::move(material));
+        standIns.push_back(object);
+    }
+    return standIns;
 }
 
 NumberColoringHelper::ResetObject NumberColoringHelper::CreateOrResetObject(const std::string& name)

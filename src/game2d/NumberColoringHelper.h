@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 class Camera;
 class CameraManager;
@@ -33,6 +34,12 @@ public:
 
     static NumberColoringObjects InitObject(GameObject& gameObject);
     static MeshRenderer* CreateHighLightedGrid(GameObject& gameObject);
+    // One inactive quad per layer a picture opens with (grid, grey picture,
+    // highlight grid, result), each with its layer's shader and textures
+    // sampled as the layer's are. Drawn unseen before a picture is opened
+    // (Renderer::PrepareToDraw), they have the driver make what the layers'
+    // first draws need. The caller destroys them.
+    static std::vector<GameObject*> CreateLayerStandIns();
 
     struct ResetObject {
         GameObject* object = nullptr;

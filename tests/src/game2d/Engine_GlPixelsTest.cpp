@@ -1,6 +1,9 @@
 #include "tests/engine/gl/GlTest.h"
 
 #include "engine/io/Folders.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "src/core/AppData.h"
 #include "src/game2d/NumberColoring.h"
 #include "src/game2d/NumberColoringHelper.h"
@@ -96,4 +99,36 @@ TEST_F(EngineGlPixels, HighlightMarksOnlyTheCellsOfTheSelectedColour)
     EXPECT_FALSE(Near(Pixel(after, 0, 1, 4, 28), Pixel(before, 0, 1, 4, 28), 4));
     EXPECT_TRUE(Near(Pixel(after, 1, 0, 4, 28), Pixel(before, 1, 0, 4, 28), 0));    // the others do not
     EXPECT_TRUE(Near(Pixel(after, 1, 1, 4, 28), Pixel(before, 1, 1, 4, 28), 0));
+}
+
+// The stand-ins the library draws unseen make the driver ready only while
+// they are drawn as the layers are: the same shader, and each texture
+// sampled the same way (format, filter, wrap, mipmaps) as once a picture opened.
+TEST_F(EngineGlPixels, LayerStandInsDrawWithTheLayersShadersAndSampling)
+{
+    AppData::SetBulbMode(true);   // the highlight grid shows too
+    engine->Init(ImageInfo("gl"), ImageOpenType::New, Picture(2, 2, {Red, Green, Red, Blue}));
+    const auto sampling = [](const Material& material) {
+        std::string text = material.shader() ? material.shader()->name() : "no shader";
+        for (const char* property : {"_MainTex", "_ResTex", "_ImageTex"}) {
+            const std::shared_ptr<Texture2D> texture = material.GetTexture(property).texture;
+            text += std::string(" ") + property + ":";
+            if (texture)
+                text += std::to_string(static_cast<int>(texture->format())) + "/" + std::to_string(static_cast<int>(texture->filterMode())) +
+                        "/" + std::to_string(static_cast<int>(texture->wrapMode())) + "/" + std::to_string(texture->HasMipmaps());
+        }
+        return text;
+    };
+    std::vector<std::string> layers, standIns;
+    for (const char* name : {"grid", "gray_texture", "highlighted_grid", "res_texture"}) {
+        GameObject* layer = GameObject::Find(name);
+        ASSERT_NE(layer, nullptr) << name;
+        layers.push_back(sampling(*layer->GetComponent<MeshRenderer>()->sharedMaterial()));
+    }
+    for (GameObject* standIn : NumberColoringHelper::CreateLayerStandIns()) {
+        EXPECT_FALSE(standIn->IsActiveSelf());   // never drawn with pixels
+        standIns.push_back(sampling(*standIn->GetComponent<MeshRenderer>()->sharedMaterial()));
+        Object::Destroy(standIn);
+    }
+    EXPECT_EQ(standIns, layers);
 }
