@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 bool s_hooked = false;
@@ -51,6 +52,7 @@ struct Piece {
     std::size_t first = 0;   // into the frame's quads in hierarchy order
     std::size_t count = 0;
     Rect bounds{};           // of all its quads
+    std::size_t origin = 0;  // the piece of the walk it was laid out from
 
     bool SameKind(const Piece& other) const
     {
@@ -138,7 +140,7 @@ void AppendVisit(std::vector<Quad2D>& quads, std::vector<Piece>& pieces, const G
         if (flat) out.color = quad.texelColour->ToColor();
         const TextureRef& drawn = flat ? NoTexture() : texture;
         if (pieces.size() == firstPiece || pieces.back().opaque != opaque || !(pieces.back().texture == drawn))
-            pieces.push_back({drawn, material, clip, opaque, quads.size(), 0, bounds});
+            pieces.push_back({drawn, material, clip, opaque, quads.size(), 0, bounds, pieces.size()});
         Piece& piece = pieces.back();
         piece.bounds = piece.count == 0 ? bounds : Union(piece.bounds, bounds);
         ++piece.count;
@@ -273,7 +275,7 @@ bool PiecesOverlap(const Piece& a, const Piece& b, const std::vector<Rect>& quad
 // Puts each piece into the latest run of its kind that no piece drawn after
 // that run overlaps, else into a new run at the end; then lays the quads out
 // run by run.
-void Batch(const std::vector<Quad2D>& quads, std::vector<Piece>& pieces, UiDrawList& list)
+void Batch(const std::vector<Quad2D>& quads, std::vector<Piece>& pieces, UiDrawList& list, std::vector<std::size_t>* origins)
 {
     std::vector<Rect> quadBounds(quads.size());
     for (Piece& piece : pieces) {
@@ -310,6 +312,7 @@ void Batch(const std::vector<Quad2D>& quads, std::vector<Piece>& pieces, UiDrawL
     for (const Batched& batch : batches) {
         const Piece& kind = pieces[batch.pieces.front()];
         list.runs.push_back({kind.texture, kind.material, kind.clip, kind.opaque, list.quads.size(), 0});
+        if (origins) origins->push_back(kind.origin);
         for (std::size_t index : batch.pieces) {
             const Piece& piece = pieces[index];
             list.quads.insert(list.quads.end(), quads.begin() + static_cast<std::ptrdiff_t>(piece.first),
@@ -319,6 +322,89 @@ void Batch(const std::vector<Quad2D>& quads, std::vector<Piece>& pieces, UiDrawL
     }
 }
 
+// Bit for bit: a quad of all floats, without padding.
+static_assert(sizeof(Quad2D) == 20 * sizeof(float));
+bool SameQuads(const std::vector<Quad2D>& a, const std::vector<Quad2D>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Quad2D)) == 0);
+}
+
+// The last frame's walk and what it was laid out into. Laying out is a pure
+// function of the walk's quads and pieces, so while they come out exactly the
+// same (every float, the very same textures and materials) its result stands.
+// Only weak references are kept: the cache keeps nothing alive, and a texture
+// that went away never matches one made later at its address.
+class LaidOutCache {
+public:
+    bool Reuse(const std::vector<Quad2D>& quads, const std::vector<Piece>& pieces, UiDrawList& list) const
+    {
+        if (pieces.size() != m_pieces.size() || !SameQuads(quads, m_quads)) return false;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (!m_pieces[i].Matches(pieces[i])) return false;
+        list.quads = m_laidOut;
+        list.runs.clear();
+        for (std::size_t r = 0; r < m_runs.size(); ++r) {
+            const Piece& kind = pieces[m_origins[r]];
+            list.runs.push_back({kind.texture, kind.material, m_runs[r].clip, m_runs[r].opaque, m_runs[r].first, m_runs[r].count});
+        }
+        return true;
+    }
+
+    void Remember(const std::vector<Quad2D>& quads, const std::vector<Piece>& pieces, const UiDrawList& list,
+                  std::vector<std::size_t> origins)
+    {
+        m_quads = quads;
+        m_pieces.clear();
+        for (const Piece& piece : pieces) m_pieces.push_back(Key::Of(piece));
+        m_laidOut = list.quads;
+        m_runs.clear();
+        for (const UiDrawList::Run& run : list.runs) m_runs.push_back({run.clip, run.opaque, run.first, run.count});
+        m_origins = std::move(origins);
+    }
+
+private:
+    struct Key {
+        std::weak_ptr<Texture2D> texture;
+        std::weak_ptr<RenderTexture> renderTexture;
+        std::weak_ptr<Material> material;
+        bool hasTexture = false, hasRenderTexture = false, hasMaterial = false;
+        std::optional<PixelRect> clip;
+        bool opaque = false;
+        std::size_t first = 0, count = 0;   // the piece's bounds are its quads'
+
+        static Key Of(const Piece& piece)
+        {
+            return {piece.texture.texture, piece.texture.renderTexture, piece.material, piece.texture.texture != nullptr,
+                    piece.texture.renderTexture != nullptr, piece.material != nullptr, piece.clip, piece.opaque,
+                    piece.first, piece.count};
+        }
+        template <typename T>
+        static bool Same(const std::weak_ptr<T>& kept, bool had, const std::shared_ptr<T>& now)
+        {
+            if (!had) return now == nullptr;
+            return now != nullptr && kept.lock() == now;
+        }
+        bool Matches(const Piece& piece) const
+        {
+            return Same(texture, hasTexture, piece.texture.texture) && Same(renderTexture, hasRenderTexture, piece.texture.renderTexture) &&
+                   Same(material, hasMaterial, piece.material) && clip == piece.clip && opaque == piece.opaque &&
+                   first == piece.first && count == piece.count;
+        }
+    };
+    struct RunShape {
+        std::optional<PixelRect> clip;
+        bool opaque = false;
+        std::size_t first = 0, count = 0;
+    };
+    std::vector<Quad2D> m_quads;
+    std::vector<Key> m_pieces;
+    std::vector<Quad2D> m_laidOut;
+    std::vector<RunShape> m_runs;
+    std::vector<std::size_t> m_origins;
+};
+
+LaidOutCache s_laidOut;
+
 void Build(UiDrawList& list)
 {
     list.Clear();
@@ -327,8 +413,13 @@ void Build(UiDrawList& list)
     for (Canvas* canvas : Canvas::InDrawingOrder())
         for (const GraphicVisit& visit : CanvasWalker::Walk(*canvas))
             if (visit.visible) AppendVisit(quads, pieces, visit);
+    if (s_laidOut.Reuse(quads, pieces, list)) return;
+    const std::vector<Quad2D> walked = quads;
+    const std::vector<Piece> walkedPieces = pieces;
+    std::vector<std::size_t> origins;
     LeaveOutCovered(quads, pieces);
-    Batch(quads, pieces, list);
+    Batch(quads, pieces, list, &origins);
+    s_laidOut.Remember(walked, walkedPieces, list, std::move(origins));
 }
 }  // namespace
 

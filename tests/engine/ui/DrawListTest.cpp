@@ -401,3 +401,62 @@ TEST(CanvasDrawing, WhatALaterOpaqueQuadCoversIsLeftOut)
     panel->GetRectTransform().SetAsFirstSibling();
     EXPECT_EQ(ColoursDrawn(), (std::vector<Color>{Color::green, Color::red}));
 }
+
+// Frames that walk to the very same quads reuse the last layout; anything that
+// changes what is drawn, even without moving a quad, lays it out again.
+TEST(CanvasDrawing, AnUnchangedCanvasDrawsTheSameAndAnyChangeIsSeen)
+{
+    UiRig rig;
+    auto card = std::make_shared<Texture2D>(4, 4);
+    RawImage* left = Textured(rig.Root(), "left card", card, Color::red, {200, 200}, {-110, 0});
+    RawImage* right = Textured(rig.Root(), "right card", card, Color::blue, {200, 200}, {110, 0});
+    const UiDrawList first = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(first.runs.size(), 1u);
+    const UiDrawList again = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(again.runs.size(), 1u);
+    EXPECT_EQ(again.runs[0].texture.texture, card);
+    ASSERT_EQ(again.quads.size(), first.quads.size());
+    for (std::size_t i = 0; i < again.quads.size(); ++i) EXPECT_EQ(again.quads[i].color, first.quads[i].color);
+
+    // Same quads, another texture on one card: two draws now, each with its own.
+    auto other = std::make_shared<Texture2D>(4, 4);
+    right->SetTexture(other);
+    UiDrawList list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 2u);
+    EXPECT_EQ(list.runs[0].texture.texture, card);
+    EXPECT_EQ(list.runs[1].texture.texture, other);
+
+    // A texture that went away and a new one in its place (perhaps at its very
+    // address) is drawn as the new one.
+    std::weak_ptr<Texture2D> gone = other;
+    list = {};
+    other.reset();
+    auto fresh = std::make_shared<Texture2D>(4, 4);
+    right->SetTexture(fresh);
+    EXPECT_TRUE(gone.expired());   // the last layout keeps nothing alive
+    list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 2u);
+    EXPECT_EQ(list.runs[1].texture.texture, fresh);
+
+    // A material of its own, then a clip, on the same quads.
+    auto material = std::make_shared<Material>(Shader::Find("UI/Default"));
+    left->SetMaterial(material);
+    list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 2u);
+    EXPECT_EQ(list.runs[0].material, material);
+    left->SetMaterial(nullptr);
+    right->SetTexture(card);
+    right->GetGameObject().AddComponent<RectMask2D>();
+    list = CanvasUpdateRegistry::BuildDrawList();
+    ASSERT_EQ(list.runs.size(), 2u);
+    EXPECT_FALSE(list.runs[0].clip);
+    EXPECT_TRUE(list.runs[1].clip);
+    EXPECT_EQ(list.runs[1].texture.texture, card);
+
+    // A colour that changes in its last bit.
+    Color nearlyRed = Color::red;
+    nearlyRed.g = 1e-7f;
+    left->SetColor(nearlyRed);
+    list = CanvasUpdateRegistry::BuildDrawList();
+    EXPECT_EQ(list.quads[0].color.g, 1e-7f);
+}
