@@ -219,10 +219,42 @@ Texture2D::~Texture2D()
 
 void Texture2D::Apply()
 {
+    m_changedBlockMarked = false;
     ++m_version;
     if (m_readable || m_queued) return;
     m_queued = true;
     QueuedUploads().push_back(this);
+}
+
+void Texture2D::ApplyBlock(int x, int y, int blockWidth, int blockHeight)
+{
+    const int x0 = std::clamp(x, 0, m_width), y0 = std::clamp(y, 0, m_height);
+    const int x1 = std::clamp(x + std::max(blockWidth, 0), x0, m_width);
+    const int y1 = std::clamp(y + std::max(blockHeight, 0), y0, m_height);
+    const std::uint64_t before = m_version;
+    const bool marked = m_changedBlockMarked;
+    Apply();
+    if (!m_readable) return;
+    if (!marked) {
+        m_changedSince = before;
+        m_changedX0 = x0;
+        m_changedY0 = y0;
+        m_changedX1 = x1;
+        m_changedY1 = y1;
+    } else {
+        m_changedX0 = std::min(m_changedX0, x0);
+        m_changedY0 = std::min(m_changedY0, y0);
+        m_changedX1 = std::max(m_changedX1, x1);
+        m_changedY1 = std::max(m_changedY1, y1);
+    }
+    m_changedBlockMarked = true;
+}
+
+std::optional<Texture2D::ChangedBlock> Texture2D::TakeChangedBlock(std::uint64_t uploadedVersion)
+{
+    const bool marked = std::exchange(m_changedBlockMarked, false);
+    if (!marked || !m_readable || m_changedSince != uploadedVersion) return std::nullopt;
+    return ChangedBlock{m_changedX0, m_changedY0, m_changedX1 - m_changedX0, m_changedY1 - m_changedY0};
 }
 
 std::vector<Texture2D*> Texture2D::TakeQueuedUploads()
@@ -332,6 +364,7 @@ Color32 Texture2D::Stored(Color32 color) const
 
 void Texture2D::Reallocate(int width, int height)
 {
+    m_changedBlockMarked = false;
     m_width = width;
     m_height = height;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -110,6 +111,17 @@ public:
     // the start of the next frame's drawing whether it is drawn or not.
     void Apply();
     std::uint64_t Version() const { return m_version; }
+    // As Apply, telling that only the block whose bottom-left texel is (x, y)
+    // changed since the last Apply: a readable texture then sends just that
+    // block (with the others so marked since its last upload) instead of all
+    // its texels. The block is clipped to the texture; any plain Apply in
+    // between sends everything again.
+    void ApplyBlock(int x, int y, int blockWidth, int blockHeight);
+    // For the GPU backend, once per upload: the block to send when the GPU
+    // holds version uploadedVersion (the union of what ApplyBlock marked since
+    // then), or none when everything is to go up.
+    struct ChangedBlock { int x = 0, y = 0, width = 0, height = 0; };
+    std::optional<ChangedBlock> TakeChangedBlock(std::uint64_t uploadedVersion);
 
     // Gives the CPU copy up for good. Block writes are then held only until
     // they are uploaded, and the upload sends just them. What was written
@@ -211,6 +223,10 @@ private:
     static void FreeZeroedTexels(void* texels, std::size_t bytes);
     std::vector<Color32, ZeroedAllocator<Color32>> m_texels;
     std::uint64_t m_version = 0;
+    // What ApplyBlock marked since version m_changedSince: texels [x0, x1) x [y0, y1).
+    bool m_changedBlockMarked = false;
+    std::uint64_t m_changedSince = 0;
+    int m_changedX0 = 0, m_changedY0 = 0, m_changedX1 = 0, m_changedY1 = 0;
     std::shared_ptr<GpuResource> m_gpuData;
     bool m_readable = true;
     bool m_written = false;                  // anything but the fresh texels

@@ -234,7 +234,7 @@ std::optional<GlyphInfo> Font::Rasterise(const Face& face, char32_t character, i
     const int side = m_atlas->width();
     const int bottom = side - y - height;
     m_atlas->SetPixels32(x, bottom, width, height, block);
-    m_atlas->Apply();
+    m_atlas->ApplyBlock(x, bottom, width, height);
 
     GlyphInfo glyph;
     glyph.width = width;

@@ -53,6 +53,11 @@ constexpr std::size_t LoaderStorageBytes = std::size_t{1} << 20;
 // they go up over the next frames, two 20-column strips of a 3600-texel-high
 // tile (14.4 MB each) a frame, so that a backlog drains while the next strips come.
 constexpr std::size_t UploadBytesPerFrame = std::size_t{30} << 20;
+// A texture with a CPU copy up to this size that changed in one block after
+// it was drawn goes to fresh storage whole: writing storage that queued
+// drawing still reads waits for that drawing (2-17 ms here), sending a
+// megabyte costs some 0.5 ms. Bigger ones send just the block in place.
+constexpr std::size_t FreshStorageBytes = std::size_t{4} << 20;
 
 std::size_t& UploadBytesLeft()
 {
@@ -266,13 +271,34 @@ GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
         return gl;
     }
 
+    const std::optional<Texture2D::ChangedBlock> changed = texture.TakeChangedBlock(gl->version);
+    const bool reshaped = sizeChanged || gl->mipmaps != texture.HasMipmaps();
+    const std::size_t storageBytes = static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    const bool fresh = !reshaped && changed && gl->boundSinceUpload && storageBytes <= FreshStorageBytes;
+    if (fresh) {
+        // The new name is made before the old one goes, so the two never share a name.
+        GLuint storage = 0;
+        glGenTextures(1, &storage);
+        glDeleteTextures(1, &gl->id);
+        gl->id = storage;
+    }
     glBindTexture(GL_TEXTURE_2D, gl->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Texels run bottom row first, as GL's first row is the bottom one.
     // RGB24 textures hold alpha 255 on the CPU already, so both kinds go up as RGBA.
-    if (sizeChanged || gl->mipmaps != texture.HasMipmaps()) {
+    if (reshaped || fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture.Texels().data());
+    } else if (changed) {
+        // Just the block, read in place from the texels' rows.
+        if (changed->width > 0 && changed->height > 0) {
+            const std::size_t first = static_cast<std::size_t>(changed->x) +
+                                      static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(changed->y);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, changed->x, changed->y, changed->width, changed->height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, texture.Texels().data() + first);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
                         texture.Texels().data());
@@ -283,6 +309,7 @@ GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
     gl->mipmaps = texture.HasMipmaps();
     gl->version = texture.Version();
     gl->appliedFilter = gl->appliedWrap = -1;
+    gl->boundSinceUpload = false;
     return gl;
 }
 
@@ -305,6 +332,7 @@ void GlTextures::Bind(Texture2D& texture, unsigned unit, const GlContextLife& li
         return;
     }
     glBindTexture(GL_TEXTURE_2D, gl->id);
+    gl->boundSinceUpload = true;
     ApplySampling(GL_TEXTURE_2D, texture.filterMode(), texture.wrapMode(), gl->mipmaps, gl->appliedFilter, gl->appliedWrap);
 }
 

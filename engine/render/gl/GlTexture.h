@@ -19,6 +19,7 @@ struct GlTexture final : GlResource {
     bool mipmaps = false;
     int appliedFilter = -1, appliedWrap = -1;   // sampler state last given to GL
     bool reportedTooLarge = false;
+    bool boundSinceUpload = false;   // drawing queued since may still read the storage
     // The loader making this texture's storage and writing its blocks, and
     // the ticket of its job: until the storage has come and the blocks sent
     // are written the texture draws as transparent black.

@@ -500,3 +500,40 @@ TEST_F(GlPixels, QuadStylesPreparedToDrawWriteNoPixelAndGetTheirTexturesReady)
     EXPECT_NE(opaque->GpuData(), nullptr);
     EXPECT_EQ(Renderer::LastFrameStats().drawCalls, 0);   // not counted as drawn
 }
+
+// A texture changed in blocks after it was drawn shows the blocks and keeps
+// the rest, whether its storage is made afresh (a small one) or the blocks are
+// written into it (one of over 4 MB).
+TEST_F(GlPixels, BlocksChangedAfterTheTextureWasDrawnShowAndTheRestStays)
+{
+    for (const int side : {4, 1040}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        Camera* camera = OrthoCamera(1.0f);
+        // 4 x 4 cells over the whole screen, 16 x 16 pixels each.
+        const int cell = side / 4;
+        const std::shared_ptr<Texture2D> texture = SolidTexture(Red, side, side);
+        texture->SetFilterMode(FilterMode::Point);
+        MeshRenderer* quad = Quad({0, 0, 0}, 1.0f, Unlit(texture));
+        DrawAndReadScreen();
+        ASSERT_NE(texture->GpuData(), nullptr);
+
+        const auto paint = [&](int x, int y, int cellsWide, Color32 colour) {
+            const int width = cellsWide * cell;
+            texture->SetPixels32(x * cell, y * cell, width, cell,
+                                 std::vector<Color32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(cell), colour));
+            texture->ApplyBlock(x * cell, y * cell, width, cell);
+        };
+        paint(1, 1, 2, Green);
+        paint(3, 3, 1, Blue);
+        const auto screen = DrawAndReadScreen();
+        const auto at = [&](int x, int y) { return screen->GetPixel32(x * 16 + 8, y * 16 + 8); };
+        EXPECT_TRUE(Near(at(1, 1), Green));
+        EXPECT_TRUE(Near(at(2, 1), Green));
+        EXPECT_TRUE(Near(at(3, 3), Blue));
+        for (const auto& [x, y] : {std::pair{0, 0}, {3, 1}, {1, 3}, {2, 2}, {0, 3}, {3, 0}})
+            EXPECT_TRUE(Near(at(x, y), Red)) << x << ", " << y;
+
+        Object::DestroyImmediate(&quad->GetGameObject());
+        Object::DestroyImmediate(&camera->GetGameObject());
+    }
+}

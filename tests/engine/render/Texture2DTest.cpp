@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -476,4 +477,60 @@ TEST(Texture2D, PaintedBlocksArePaintedOnceWhenSentOrReadAndAtOnceWhileReadable)
     QuietLog log;
     EXPECT_FALSE(held.PaintPixels32(3, 0, 2, 2, paintRed));
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// The GPU backend sends only the block ApplyBlock marked when it holds the
+// version from before the marking; anything else goes up whole.
+TEST(Texture2D, ChangedBlockIsTheUnionOfMarkedBlocksSinceTheUploadedVersion)
+{
+    using Block = Texture2D::ChangedBlock;
+    struct Case {
+        const char* name;
+        std::vector<Block> marked;       // ApplyBlock calls after an Apply
+        bool plainApplyAfter = false;    // an Apply after the marks
+        bool resizeAfter = false;
+        bool gpuOlder = false;           // the GPU missed the Apply before the marks
+        std::optional<Block> expected;
+    };
+    const Case cases[] = {
+        {"one block", {{2, 3, 4, 5}}, false, false, false, Block{2, 3, 4, 5}},
+        {"two blocks make their bounding block", {{2, 3, 4, 5}, {10, 1, 2, 2}}, false, false, false, Block{2, 1, 10, 7}},
+        {"a block past the edge is clipped", {{14, 14, 5, 5}}, false, false, false, Block{14, 14, 2, 2}},
+        {"a plain Apply sends everything", {{2, 3, 4, 5}}, true, false, false, std::nullopt},
+        {"a new size sends everything", {{2, 3, 4, 5}}, false, true, false, std::nullopt},
+        {"a GPU copy older than the marks gets everything", {{2, 3, 4, 5}}, false, false, true, std::nullopt},
+        {"nothing marked", {}, false, false, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D texture(16, 16);
+        texture.Apply();
+        const std::uint64_t uploaded = c.gpuOlder ? texture.Version() - 1 : texture.Version();
+        for (const Block& block : c.marked) texture.ApplyBlock(block.x, block.y, block.width, block.height);
+        if (c.plainApplyAfter) texture.Apply();
+        if (c.resizeAfter) {
+            texture.Resize(16, 8);
+            texture.Apply();
+        }
+        const std::optional<Block> changed = texture.TakeChangedBlock(uploaded);
+        ASSERT_EQ(changed.has_value(), c.expected.has_value());
+        if (!changed) continue;
+        EXPECT_EQ(changed->x, c.expected->x);
+        EXPECT_EQ(changed->y, c.expected->y);
+        EXPECT_EQ(changed->width, c.expected->width);
+        EXPECT_EQ(changed->height, c.expected->height);
+        // Taken once: the next upload starts afresh.
+        EXPECT_FALSE(texture.TakeChangedBlock(uploaded).has_value());
+    }
+}
+
+TEST(Texture2D, ChangedBlockOfATextureWithoutACpuCopyIsNeverSentFromTexels)
+{
+    Texture2D texture(8, 8);
+    texture.MakeNoLongerReadable();
+    texture.Apply();
+    const std::uint64_t uploaded = texture.Version();
+    texture.ApplyBlock(0, 0, 2, 2);
+    EXPECT_GT(texture.Version(), uploaded);
+    EXPECT_FALSE(texture.TakeChangedBlock(uploaded).has_value());
 }
