@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureArray.h"
 
@@ -44,7 +45,7 @@ int Material::ColorId()
     return id;
 }
 
-Material::Material(std::shared_ptr<Shader> shader) : m_shader(std::move(shader))
+Material::Material(std::shared_ptr<Shader> shader) : m_shader(std::move(shader)), m_contentStamp(RenderContent::Changing())
 {
     if (!m_shader) {
         Log::Error("render: a material was made without a shader; it draws with \"Unlit/Texture\"");
@@ -53,8 +54,20 @@ Material::Material(std::shared_ptr<Shader> shader) : m_shader(std::move(shader))
 }
 
 Material::Material(const Material& other)
-    : name(other.name), m_shader(other.m_shader), m_renderQueue(other.m_renderQueue), m_values(other.m_values)
+    : name(other.name), m_shader(other.m_shader), m_renderQueue(other.m_renderQueue), m_values(other.m_values),
+      m_contentStamp(RenderContent::Changing())
 {
+}
+
+// Draws held back by the renderer name materials by address: they are sent
+// before one goes.
+Material::~Material() { RenderContent::Changing(); }
+
+void Material::Changed()
+{
+    m_contentStamp = RenderContent::Changing();
+    ++m_version;
+    SceneChanges::Note();
 }
 
 void Material::SetShader(std::shared_ptr<Shader> shader)
