@@ -63,6 +63,7 @@ Material::Material(const Material& other)
 // before one goes.
 Material::~Material() { RenderContent::Changing(); }
 
+// Before the change: draws held back until now are sent with the material as it was.
 void Material::Changed()
 {
     m_contentStamp = RenderContent::Changing();
@@ -76,8 +77,8 @@ void Material::SetShader(std::shared_ptr<Shader> shader)
         Log::Error("render: material \"" + name + "\" was given no shader; it keeps \"" + m_shader->name() + "\"");
         return;
     }
-    m_shader = std::move(shader);
     Changed();
+    m_shader = std::move(shader);
 }
 
 int Material::renderQueue() const { return m_renderQueue >= 0 ? m_renderQueue : m_shader->renderQueue(); }
@@ -104,6 +105,7 @@ const Vector4* Material::FindVector(int id) const
 
 void Material::SetValue(int id, Vector4 value)
 {
+    Changed();
     if (Value* v = Find(id, Value::Kind::Vector)) {
         v->vector = value;
     } else {
@@ -112,11 +114,11 @@ void Material::SetValue(int id, Vector4 value)
         added.vector = value;
         m_values.push_back(std::move(added));
     }
-    Changed();
 }
 
 void Material::SetTexture(int id, TextureRef texture)
 {
+    Changed();
     if (Value* v = Find(id, Value::Kind::Texture)) {
         v->texture = std::move(texture);
     } else {
@@ -126,7 +128,6 @@ void Material::SetTexture(int id, TextureRef texture)
         added.texture = std::move(texture);
         m_values.push_back(std::move(added));
     }
-    Changed();
 }
 
 void Material::SetTextureScale(int id, Vector2 scale)
@@ -167,6 +168,7 @@ void Material::SetTextureOffset(std::string_view name, Vector2 offset) { SetText
 void Material::SetTextureArray(std::string_view name, std::shared_ptr<TextureArray> array)
 {
     const int id = Shader::PropertyToID(name);
+    Changed();
     if (Value* v = Find(id, Value::Kind::Array)) {
         v->array = std::move(array);
     } else {
@@ -176,7 +178,6 @@ void Material::SetTextureArray(std::string_view name, std::shared_ptr<TextureArr
         added.array = std::move(array);
         m_values.push_back(std::move(added));
     }
-    Changed();
 }
 
 float Material::GetFloat(std::string_view name) const { return GetVector(name).x; }

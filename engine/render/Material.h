@@ -38,7 +38,11 @@ public:
 
     // -1 (the default) takes the shader's queue.
     int renderQueue() const;
-    void SetRenderQueue(int queue) { m_renderQueue = queue; Changed(); }
+    void SetRenderQueue(int queue)
+    {
+        Changed();
+        m_renderQueue = queue;
+    }
     bool IsTransparent() const { return renderQueue() > LastOpaqueQueue; }
 
     TextureRef mainTexture() const { return GetTexture(MainTexId()); }
@@ -113,7 +117,7 @@ private:
     Value* Find(int id, Value::Kind kind);
     const Value* Find(int id, Value::Kind kind) const;
     Vector4 ShaderDefault(int id) const;
-    void Changed();
+    void Changed();   // called before each change is made
 
     std::shared_ptr<Shader> m_shader;
     int m_renderQueue = -1;

@@ -608,6 +608,7 @@ bool Texture2D::Resize(int width, int height)
                    + " is out of range; it stays " + SizeText(m_width, m_height));
         return false;
     }
+    Touch();
     m_readable = true;
     m_heldBlocks.clear();
     Reallocate(width, height);

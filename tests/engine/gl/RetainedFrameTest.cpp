@@ -245,28 +245,50 @@ TEST_F(RetainedFrame, TheGamesAreaMovedInTheWindowIsDrawnThere)
 
 // A draw held back to compare sees the contents it was asked with, whatever
 // changes later in the same frame.
-TEST_F(RetainedFrame, ATextureChangedLaterInTheFrameDrawsAsItWasForTheEarlierQuads)
+TEST_F(RetainedFrame, WhatChangesLaterInTheFrameDrawsAsItWasForTheEarlierQuads)
 {
-    const std::shared_ptr<Texture2D> texture = Filled(Red);
-    quads.push_back(Shown(texture, {0, 0, 16, 16}));
-    bool change = false;
-    const int later = Renderer::AddOverlayDrawer(
-        [&] {
-            if (change) {
-                texture->SetPixels32(std::vector<Color32>(4, Green));
-                texture->Apply();
-            }
-            QuadStyle style;
-            style.texture = texture;
-            Renderer::DrawQuad(Renderer::RectQuad({32, 32, 16, 16}), style);
-        },
-        1);
-    ASSERT_TRUE(DrawUntilFromCopy());
-    change = true;
-    const std::shared_ptr<Texture2D> screen = DrawAndReadScreen();
-    Renderer::RemoveOverlayDrawer(later);
-    EXPECT_TRUE(Near(screen->GetPixel32(8, 8), Red));
-    EXPECT_TRUE(Near(screen->GetPixel32(40, 40), Green));
+    const struct {
+        const char* name;
+        std::function<void(Texture2D&, Material&)> change;
+        Color32 textureAfter, materialAfter;   // on the quads drawn after the change
+    } cases[] = {
+        {"texels applied", [](Texture2D& texture, Material&) {
+             texture.SetPixels32(std::vector<Color32>(4, Green));
+             texture.Apply();
+         }, Green, Red},
+        {"material colour", [](Texture2D&, Material& material) { material.SetColor(Color::black); }, Red, Black},
+        {"material texture", [](Texture2D&, Material& material) { material.SetMainTexture(Filled(Green)); }, Red, Green},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<Texture2D> texture = Filled(Red);
+        auto material = std::make_shared<Material>(Shader::Find("UI/Default"));
+        material->SetMainTexture(Filled(Red));
+        quads.clear();
+        quads.push_back(Shown(texture, {0, 0, 16, 16}));
+        quads.push_back(Shown(nullptr, {0, 48, 16, 16}, material));
+        bool change = false;
+        const int later = Renderer::AddOverlayDrawer(
+            [&] {
+                if (change) c.change(*texture, *material);
+                change = false;
+                QuadStyle style;
+                style.texture = texture;
+                Renderer::DrawQuad(Renderer::RectQuad({32, 0, 16, 16}), style);
+                QuadStyle withMaterial;
+                withMaterial.material = material.get();
+                Renderer::DrawQuad(Renderer::RectQuad({32, 48, 16, 16}), withMaterial);
+            },
+            1);
+        ASSERT_TRUE(DrawUntilFromCopy());
+        change = true;
+        const std::shared_ptr<Texture2D> screen = DrawAndReadScreen();
+        Renderer::RemoveOverlayDrawer(later);
+        EXPECT_TRUE(Near(screen->GetPixel32(8, 8), Red));     // drawn before the change
+        EXPECT_TRUE(Near(screen->GetPixel32(8, 56), Red));
+        EXPECT_TRUE(Near(screen->GetPixel32(40, 8), c.textureAfter));
+        EXPECT_TRUE(Near(screen->GetPixel32(40, 56), c.materialAfter));
+    }
 }
 
 TEST_F(RetainedFrame, AFrameWithAMeshOrARenderTextureIsAlwaysDrawn)
