@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureArray.h"
 
@@ -44,7 +45,7 @@ int Material::ColorId()
     return id;
 }
 
-Material::Material(std::shared_ptr<Shader> shader) : m_shader(std::move(shader))
+Material::Material(std::shared_ptr<Shader> shader) : m_shader(std::move(shader)), m_contentStamp(RenderContent::Changing())
 {
     if (!m_shader) {
         Log::Error("render: a material was made without a shader; it draws with \"Unlit/Texture\"");
@@ -53,8 +54,21 @@ Material::Material(std::shared_ptr<Shader> shader) : m_shader(std::move(shader))
 }
 
 Material::Material(const Material& other)
-    : name(other.name), m_shader(other.m_shader), m_renderQueue(other.m_renderQueue), m_values(other.m_values)
+    : name(other.name), m_shader(other.m_shader), m_renderQueue(other.m_renderQueue), m_values(other.m_values),
+      m_contentStamp(RenderContent::Changing())
 {
+}
+
+// Draws held back by the renderer name materials by address: they are sent
+// before one goes.
+Material::~Material() { RenderContent::Changing(); }
+
+// Before the change: draws held back until now are sent with the material as it was.
+void Material::Changed()
+{
+    m_contentStamp = RenderContent::Changing();
+    ++m_version;
+    SceneChanges::Note();
 }
 
 void Material::SetShader(std::shared_ptr<Shader> shader)
@@ -63,8 +77,8 @@ void Material::SetShader(std::shared_ptr<Shader> shader)
         Log::Error("render: material \"" + name + "\" was given no shader; it keeps \"" + m_shader->name() + "\"");
         return;
     }
-    m_shader = std::move(shader);
     Changed();
+    m_shader = std::move(shader);
 }
 
 int Material::renderQueue() const { return m_renderQueue >= 0 ? m_renderQueue : m_shader->renderQueue(); }
@@ -91,6 +105,7 @@ const Vector4* Material::FindVector(int id) const
 
 void Material::SetValue(int id, Vector4 value)
 {
+    Changed();
     if (Value* v = Find(id, Value::Kind::Vector)) {
         v->vector = value;
     } else {
@@ -99,11 +114,11 @@ void Material::SetValue(int id, Vector4 value)
         added.vector = value;
         m_values.push_back(std::move(added));
     }
-    Changed();
 }
 
 void Material::SetTexture(int id, TextureRef texture)
 {
+    Changed();
     if (Value* v = Find(id, Value::Kind::Texture)) {
         v->texture = std::move(texture);
     } else {
@@ -113,7 +128,6 @@ void Material::SetTexture(int id, TextureRef texture)
         added.texture = std::move(texture);
         m_values.push_back(std::move(added));
     }
-    Changed();
 }
 
 void Material::SetTextureScale(int id, Vector2 scale)
@@ -154,6 +168,7 @@ void Material::SetTextureOffset(std::string_view name, Vector2 offset) { SetText
 void Material::SetTextureArray(std::string_view name, std::shared_ptr<TextureArray> array)
 {
     const int id = Shader::PropertyToID(name);
+    Changed();
     if (Value* v = Find(id, Value::Kind::Array)) {
         v->array = std::move(array);
     } else {
@@ -163,7 +178,6 @@ void Material::SetTextureArray(std::string_view name, std::shared_ptr<TextureArr
         added.array = std::move(array);
         m_values.push_back(std::move(added));
     }
-    Changed();
 }
 
 float Material::GetFloat(std::string_view name) const { return GetVector(name).x; }

@@ -29,6 +29,7 @@ public:
     explicit Material(std::shared_ptr<Shader> shader);
     Material(const Material& other);
     Material& operator=(const Material&) = delete;
+    ~Material();
 
     std::string name;
 
@@ -37,7 +38,11 @@ public:
 
     // -1 (the default) takes the shader's queue.
     int renderQueue() const;
-    void SetRenderQueue(int queue) { m_renderQueue = queue; Changed(); }
+    void SetRenderQueue(int queue)
+    {
+        Changed();
+        m_renderQueue = queue;
+    }
     bool IsTransparent() const { return renderQueue() > LastOpaqueQueue; }
 
     TextureRef mainTexture() const { return GetTexture(MainTexId()); }
@@ -99,6 +104,10 @@ public:
     // values, so their objects can share an instanced draw.
     std::uint64_t BatchSignature() const;
     std::uint64_t Version() const { return m_version; }
+    // Fresh with every change of shader or value, unique across all
+    // materials, textures and shaders (RenderContent). The textures it holds
+    // have stamps of their own.
+    std::uint64_t ContentStamp() const { return m_contentStamp; }
 
     static int MainTexId();
     static int ColorId();
@@ -108,16 +117,13 @@ private:
     Value* Find(int id, Value::Kind kind);
     const Value* Find(int id, Value::Kind kind) const;
     Vector4 ShaderDefault(int id) const;
-    void Changed()
-    {
-        ++m_version;
-        SceneChanges::Note();
-    }
+    void Changed();   // called before each change is made
 
     std::shared_ptr<Shader> m_shader;
     int m_renderQueue = -1;
     std::vector<Value> m_values;
     std::uint64_t m_version = 1;
+    std::uint64_t m_contentStamp = 0;
     // The signature, worked out once per version; changes nothing anyone sees.
     mutable std::uint64_t m_signature = 0;
     mutable std::uint64_t m_signatureVersion = 0;

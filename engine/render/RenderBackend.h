@@ -113,6 +113,15 @@ public:
     virtual bool PrepareRenderTexture(RenderTexture& target) = 0;
     // Copies a rectangle of a target (none: the screen) into texels.
     virtual bool ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& destination, int destX, int destY) = 0;
+    // A copy of a whole frame, so that a frame that would draw exactly what
+    // the frame before drew shows it again with one copy instead. Capture
+    // copies what the frame drew so far (the whole window, between its draws
+    // and EndFrame); Show, in place of BeginFrame and the frame's passes,
+    // puts the copy back bit for bit. Show answers false, drawing nothing,
+    // when there is no copy or the screen, the window or the game's area in
+    // it is not the size it was. A backend without copies answers false to both.
+    virtual bool CaptureScreen() { return false; }
+    virtual bool ShowCapturedScreen(int /*screenWidth*/, int /*screenHeight*/) { return false; }
     // Waits until everything sent so far has been drawn (benchmarks).
     virtual void Finish() {}
     virtual int MaxAntiAliasing() const = 0;

@@ -7,9 +7,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -74,6 +76,12 @@ struct RendererState {
     // Drawn unseen in the coming frame (PrepareToDraw).
     std::vector<Handle<RenderComponent>> unseen;
     std::vector<QuadStyle> unseenQuads;
+    // This frame's screen draws and the last frame's, to tell a frame that
+    // draws the same again; while holding, this frame's are not sent yet.
+    FrameRecord records[2];
+    bool holding = false;
+    // The backend's copy of the screen shows what the last frame drew.
+    bool capturedLast = false;
 };
 
 RendererState& State()
@@ -86,6 +94,50 @@ NullBackend& DefaultBackend()
 {
     static NullBackend backend;
     return backend;
+}
+
+RenderBackend& Live()
+{
+    RendererState& s = State();
+    return s.backend ? *s.backend : DefaultBackend();
+}
+
+FrameRecord& ThisFrame() { return State().records[State().frameNumber & 1]; }
+FrameRecord& LastFrame() { return State().records[(State().frameNumber + 1) & 1]; }
+
+// Sends the draws held back so far: the frame is drawn as it comes from now on.
+void SendHeld()
+{
+    RendererState& s = State();
+    if (!s.holding) return;
+    s.holding = false;
+    RenderContent::SetBeforeChange(nullptr);
+    ThisFrame().Send(Live());
+    ThisFrame().Drop();
+}
+
+// The end of a frame whose draws were held back: the same draws as the last
+// frame's show the copy of it, else they are sent; and a frame that repeats
+// the last is copied once drawn, for the next one.
+void ShowHeldFrame()
+{
+    RendererState& s = State();
+    if (!s.holding) {
+        s.capturedLast = false;
+        return;
+    }
+    s.holding = false;
+    RenderContent::SetBeforeChange(nullptr);
+    RenderBackend& backend = Live();
+    FrameRecord& frame = ThisFrame();
+    const bool repeats = frame.DrawsTheSameAs(LastFrame());
+    if (repeats && s.capturedLast && backend.ShowCapturedScreen(Screen::Width(), Screen::Height())) {
+        frame.LetGoOfTextures();
+        s.frame.fromCopy = true;
+        return;
+    }
+    frame.Send(backend);
+    s.capturedLast = repeats && backend.CaptureScreen();
 }
 
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
@@ -343,14 +395,20 @@ void DrawUnseen(const Camera& camera, const DrawView& view)
 void DrawCameraPass(Camera& camera)
 {
     RendererState& s = State();
-    RenderBackend& backend = Renderer::Backend();
-    if (camera.targetTexture() && !backend.PrepareRenderTexture(*camera.targetTexture())) return;
+    RenderBackend& backend = Live();
+    if (camera.targetTexture()) {
+        SendHeld();
+        if (!backend.PrepareRenderTexture(*camera.targetTexture())) return;
+    }
     const CameraPass pass = MakePass(camera);
     if (pass.viewport.IsEmpty()) return;
 
     s.inPass = true;
     s.currentCamera = &camera;
-    backend.BeginCamera(pass);
+    if (!s.holding || !ThisFrame().AddPass(pass)) {
+        SendHeld();
+        backend.BeginCamera(pass);
+    }
     ++s.frame.cameras;
 
     const Transform& t = camera.GetTransform();
@@ -361,7 +419,8 @@ void DrawCameraPass(Camera& camera)
     for (const CameraDrawer& drawer : drawers) drawer.draw(camera);
     DrawUnseen(camera, view);
 
-    backend.EndCamera();
+    if (s.holding) ThisFrame().AddEndPass();
+    else backend.EndCamera();
     s.inPass = false;
     s.currentCamera = nullptr;
 }
@@ -369,14 +428,16 @@ void DrawCameraPass(Camera& camera)
 
 RenderBackend& Renderer::Backend()
 {
-    RendererState& s = State();
-    return s.backend ? *s.backend : DefaultBackend();
+    // Whoever reaches the backend itself comes after the draws asked for before.
+    SendHeld();
+    return Live();
 }
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend)
 {
     RendererState& s = State();
     s.backend = std::move(backend);
+    s.capturedLast = false;   // a copy is the backend's own
     if (s.backend && !s.drawHook) {
         s.drawHook = FrameHooks::Add(FramePhase::Draw, [] { RenderFrame(); });
     } else if (!s.backend && s.drawHook) {
@@ -392,17 +453,32 @@ void Renderer::RenderFrame()
         Log::Error("render: a frame was asked for while a camera was drawing; it is skipped");
         return;
     }
-    RenderBackend& backend = Backend();
+    RenderBackend& backend = Live();
     s.frame = {};
     for (Texture2D* texture : Texture2D::TakeQueuedUploads()) backend.Upload(*texture);
     ++s.frameNumber;
-    backend.BeginFrame(Screen::Width(), Screen::Height());
+    // The frame's screen draws are held back to compare with the last frame's
+    // where a copy of that can stand for them: not while anything is made
+    // ready unseen (that is the point of drawing it) or textures are still on
+    // their way (what they show changes on their own).
+    s.holding = backend.DrawsPixels() && s.unseen.empty() && s.unseenQuads.empty() && !backend.IsUploading();
+    if (s.holding) {
+        ThisFrame().Start(Screen::Width(), Screen::Height(), RenderContent::ShadersStamp());
+        RenderContent::SetBeforeChange(&SendHeld);
+    } else {
+        ThisFrame().Drop();
+        backend.BeginFrame(Screen::Width(), Screen::Height());
+    }
     for (Camera* camera : Camera::AllCameras()) DrawCameraPass(*camera);
     // A camera that drew in neither this frame nor the last lets its lists go.
     std::erase_if(s.kept, [&s](const KeptPass& kept) { return kept.usedInFrame + 1 < s.frameNumber; });
 
     s.inPass = true;
-    backend.BeginCamera(OverlayPass());
+    const CameraPass overlayPass = OverlayPass();
+    if (!s.holding || !ThisFrame().AddPass(overlayPass)) {
+        SendHeld();
+        backend.BeginCamera(overlayPass);
+    }
     std::vector<OverlayDrawer> overlays = s.overlays;   // a drawer may add or remove drawers
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](const OverlayDrawer& a, const OverlayDrawer& b) { return a.order < b.order; });
@@ -412,9 +488,11 @@ void Renderer::RenderFrame()
         const Quad2D quad = RectQuad(Rect{0.0f, 0.0f, 1.0f, 1.0f});
         backend.DrawQuads({&quad, 1}, style);
     }
-    backend.EndCamera();
+    if (s.holding) ThisFrame().AddEndPass();
+    else backend.EndCamera();
     s.inPass = false;
 
+    ShowHeldFrame();
     backend.EndFrame();
     s.unseen.clear();
     s.unseenQuads.clear();
@@ -486,7 +564,10 @@ bool Renderer::DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style)
         return false;
     }
     if (quads.empty()) return true;
-    Backend().DrawQuads(quads, style);
+    if (!s.holding || !ThisFrame().AddQuads(quads, style)) {
+        SendHeld();
+        Live().DrawQuads(quads, style);
+    }
     ++s.frame.drawCalls;
     s.frame.quads += static_cast<int>(quads.size());
     return true;

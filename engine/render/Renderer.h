@@ -16,6 +16,12 @@ class GameObject;
 //
 // What draws is the backend: the GLES one once a platform installs it, a
 // null one before that, so logic runs and tests need no GPU.
+//
+// A frame that would draw exactly what the frame before drew (FrameRecord
+// tells: the same passes, quads and content stamps) shows the backend's copy
+// of it instead of drawing again; the copy is taken only once a frame
+// repeats the one before, so frames that keep changing pay nothing for it.
+// Every frame still ends, and is presented, as usual.
 class Renderer {
 public:
     static RenderBackend& Backend();
@@ -64,6 +70,9 @@ public:
         int drawCalls = 0;   // instanced batches and quad runs
         int instances = 0;
         int quads = 0;
+        // Drew nothing anew: the frame before drew exactly the same, and its
+        // copy was shown (the figures above are what it stands for).
+        bool fromCopy = false;
     };
     // What the last whole frame drew.
     static FrameStats LastFrameStats();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneChanges.h"
 #include "engine/io/Folders.h"
+#include "engine/render/RenderContent.h"
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,7 @@ const std::string& Shader::IDToProperty(int id)
 void Shader::ReloadAll()
 {
     for (auto& [name, shader] : Registry()) shader->Forget();
+    RenderContent::NoteShadersReloaded();
 }
 
 std::vector<std::string> Shader::SearchFolders()

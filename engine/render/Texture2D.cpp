@@ -4,6 +4,7 @@
 #include "engine/io/JpegCodec.h"
 #include "engine/io/PngCodec.h"
 #include "engine/io/RgbaImage.h"
+#include "engine/render/RenderContent.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -217,8 +218,11 @@ Texture2D::~Texture2D()
     queued.erase(std::remove(queued.begin(), queued.end(), this), queued.end());
 }
 
+void Texture2D::Touch() { m_contentStamp = RenderContent::Changing(); }
+
 void Texture2D::Apply()
 {
+    Touch();
     m_changedBlockMarked = false;
     ++m_version;
     if (m_readable || m_queued) return;
@@ -267,6 +271,7 @@ std::vector<Texture2D*> Texture2D::TakeQueuedUploads()
 void Texture2D::MakeNoLongerReadable()
 {
     if (!m_readable) return;
+    Touch();
     std::vector<Color32> written;
     if (m_written) written.assign(m_texels.begin(), m_texels.end());
     m_texels.clear();
@@ -298,6 +303,7 @@ bool Texture2D::HasQueuedUploads() { return !QueuedUploads().empty(); }
 
 void Texture2D::Hold(int x, int y, int blockWidth, int blockHeight, std::vector<Color32> texels)
 {
+    Touch();   // held blocks go up when next drawn, Apply or not
     if (m_format == TextureFormat::RGB24)
         for (Color32& texel : texels) texel = Stored(texel);
     m_written = true;
@@ -351,6 +357,7 @@ std::vector<Color32> Texture2D::ComposedTexels() const
 
 void Texture2D::BecomeReadable(std::vector<Color32> texels)
 {
+    Touch();
     m_readable = true;
     m_heldBlocks.clear();
     m_texels.assign(texels.begin(), texels.end());
@@ -364,6 +371,7 @@ Color32 Texture2D::Stored(Color32 color) const
 
 void Texture2D::Reallocate(int width, int height)
 {
+    Touch();
     m_changedBlockMarked = false;
     m_width = width;
     m_height = height;
@@ -471,6 +479,7 @@ bool Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::sp
         return false;
     }
     m_written = true;
+    Touch();
     if (!m_readable) {
         std::vector<Color32> texels;
         texels.reserve(colors.size());
@@ -495,6 +504,7 @@ bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
         return false;
     }
     m_written = true;
+    Touch();
     if (!m_readable) {
         Hold(x, y, blockWidth, blockHeight, {colors.begin(), colors.end()});
         return true;
@@ -528,6 +538,7 @@ bool Texture2D::PaintPixels32(int x, int y, int blockWidth, int blockHeight, Blo
             for (Color32& texel : texels) texel.a = 255;
         };
     m_written = true;
+    Touch();
     HeldBlock block{x, y, blockWidth, blockHeight, {}, std::move(painter)};
     if (!m_readable) {
         m_heldBlocks.push_back(std::move(block));
@@ -560,6 +571,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes)
         return false;
     }
 
+    Touch();
     m_format = TextureFormat::RGBA32;
     m_width = image->width;
     m_height = image->height;
@@ -596,6 +608,7 @@ bool Texture2D::Resize(int width, int height)
                    + " is out of range; it stays " + SizeText(m_width, m_height));
         return false;
     }
+    Touch();
     m_readable = true;
     m_heldBlocks.clear();
     Reallocate(width, height);
@@ -611,6 +624,7 @@ bool Texture2D::ScaleNearest(int newWidth, int newHeight)
     }
     if (!m_readable) BecomeReadable(ComposedTexels());
     m_written = true;
+    Touch();
     // Integer form of floor((i + 0.5) * old / new): exact, so a picture scaled up
     // by a whole factor repeats every texel exactly that many times.
     auto source = [](int i, int oldSide, int newSide) {

@@ -72,9 +72,17 @@ public:
 
     // Read by the GPU backend when it binds the texture; no Apply needed.
     FilterMode filterMode() const { return m_filterMode; }
-    void SetFilterMode(FilterMode mode) { m_filterMode = mode; }
+    void SetFilterMode(FilterMode mode)
+    {
+        if (mode != m_filterMode) Touch();
+        m_filterMode = mode;
+    }
     TextureWrapMode wrapMode() const { return m_wrapMode; }
-    void SetWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
+    void SetWrapMode(TextureWrapMode mode)
+    {
+        if (mode != m_wrapMode) Touch();
+        m_wrapMode = mode;
+    }
 
     Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
     Color32 GetPixel32(int x, int y) const;
@@ -111,6 +119,14 @@ public:
     // the start of the next frame's drawing whether it is drawn or not.
     void Apply();
     std::uint64_t Version() const { return m_version; }
+    // Changes whenever what the texture samples as may have changed: an
+    // Apply, a block written or held, a new size, filter or wrap mode, a new
+    // GPU side, or the GPU backend noting that its storage or blocks came
+    // (NoteSampledChange). Stamps are unique across all textures, materials
+    // and shaders (RenderContent). Single texel writes to a readable texture
+    // leave it: the GPU samples them only after the Apply that stamps it.
+    std::uint64_t ContentStamp() const { return m_contentStamp; }
+    void NoteSampledChange() { Touch(); }
     // As Apply, telling that only the block whose bottom-left texel is (x, y)
     // changed since the last Apply: a readable texture then sends just that
     // block (with the others so marked since its last upload) instead of all
@@ -158,7 +174,11 @@ public:
 
     // Where the GPU backend keeps its side of the texture; released with it.
     const std::shared_ptr<GpuResource>& GpuData() const { return m_gpuData; }
-    void SetGpuData(std::shared_ptr<GpuResource> data) { m_gpuData = std::move(data); }
+    void SetGpuData(std::shared_ptr<GpuResource> data)
+    {
+        Touch();
+        m_gpuData = std::move(data);
+    }
 
     // Decodes a PNG or a JPEG (told apart by their signatures). The texture
     // takes the picture's size and becomes RGBA32, and the texels are marked
@@ -184,6 +204,7 @@ public:
     void MapTexelRows(int y, int rowCount);
 
 private:
+    void Touch();
     std::size_t IndexOf(int x, int y) const { return static_cast<std::size_t>(x) + static_cast<std::size_t>(m_width) * static_cast<std::size_t>(y); }
     Color32 Stored(Color32 color) const;
     bool IsBlockInside(int x, int y, int blockWidth, int blockHeight, const char* operation) const;
@@ -223,6 +244,7 @@ private:
     static void FreeZeroedTexels(void* texels, std::size_t bytes);
     std::vector<Color32, ZeroedAllocator<Color32>> m_texels;
     std::uint64_t m_version = 0;
+    std::uint64_t m_contentStamp = 0;
     // What ApplyBlock marked since version m_changedSince: texels [x0, x1) x [y0, y1).
     bool m_changedBlockMarked = false;
     std::uint64_t m_changedSince = 0;

@@ -164,6 +164,8 @@ GlBackend::~GlBackend()
     // objects in textures, meshes and shaders go with them, unused.
     glDeleteBuffers(1, &m_instanceBuffer);
     glDeleteVertexArrays(1, &m_quadArray);
+    if (m_captured.framebuffer) glDeleteFramebuffers(1, &m_captured.framebuffer);
+    if (m_captured.colour) glDeleteRenderbuffers(1, &m_captured.colour);
     const GLuint buffers[] = {m_quadVertices, m_quadIndices};
     glDeleteBuffers(2, buffers);
     m_white.reset();
@@ -207,6 +209,7 @@ const GlProgram& GlBackend::ProgramFor(const Shader& shader)
 
 void GlBackend::SetScreenArea(PixelRect area, int windowWidth, int windowHeight)
 {
+    if (m_screenArea != area || m_windowWidth != windowWidth || m_windowHeight != windowHeight) m_captured.valid = false;
     m_screenArea = area;
     m_windowWidth = windowWidth;
     m_windowHeight = windowHeight;
@@ -635,6 +638,82 @@ bool GlBackend::ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& des
     }
     // Rows come bottom first, as texels are kept.
     return destination.SetPixels32(destX, destY, rect.width, rect.height, pixels);
+}
+
+// A same-size copy with nearest sampling moves every bit as it is, there and back.
+bool GlBackend::CaptureScreen()
+{
+    m_captured.valid = false;
+    if (m_capturesFailed) return false;
+    const int width = FramebufferWidth(), height = FramebufferHeight();
+    if (width <= 0 || height <= 0) return false;
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) {
+        // A multisampled window takes no copy back; nothing is kept.
+        m_capturesFailed = true;
+        Log::Info("render: the window is multisampled; every frame is drawn in full");
+        return false;
+    }
+    if (!m_captured.framebuffer) {
+        glGenFramebuffers(1, &m_captured.framebuffer);
+        glGenRenderbuffers(1, &m_captured.colour);
+    }
+    if (m_captured.width != width || m_captured.height != height) {
+        glBindRenderbuffer(GL_RENDERBUFFER, m_captured.colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_captured.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_captured.colour);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_captured.width = complete ? width : 0;
+        m_captured.height = complete ? height : 0;
+        if (!complete) {
+            m_capturesFailed = true;
+            Log::Error("render: a copy of the screen cannot be kept (its framebuffer is incomplete); every frame is drawn in full");
+            return false;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_captured.framebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        m_capturesFailed = true;
+        Log::Error("render: copying the screen failed (GL error " + std::to_string(error) + "); every frame is drawn in full");
+        return false;
+    }
+    m_captured.valid = true;
+    m_captured.screenWidth = m_screenWidth;
+    m_captured.screenHeight = m_screenHeight;
+    m_captured.area = m_screenArea;
+    return true;
+}
+
+bool GlBackend::ShowCapturedScreen(int screenWidth, int screenHeight)
+{
+    if (!m_captured.valid || m_capturesFailed || screenWidth != m_captured.screenWidth ||
+        screenHeight != m_captured.screenHeight || m_screenArea != m_captured.area)
+        return false;
+    m_screenWidth = screenWidth;
+    m_screenHeight = screenHeight;
+    const int width = FramebufferWidth(), height = FramebufferHeight();
+    if (width != m_captured.width || height != m_captured.height) return false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!m_screenArea) {
+        // The window's size is not known: whatever lies beyond the screen is cleared as BeginFrame does.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_captured.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void GlBackend::Finish() { glFinish(); }

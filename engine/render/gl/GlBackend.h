@@ -48,6 +48,8 @@ public:
     void UseLoaderContext(std::unique_ptr<GlLoaderContext> context, const std::string& whyNone);
     bool PrepareRenderTexture(RenderTexture& target) override;
     bool ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& destination, int destX, int destY) override;
+    bool CaptureScreen() override;
+    bool ShowCapturedScreen(int screenWidth, int screenHeight) override;
     void Finish() override;
     int MaxAntiAliasing() const override { return m_maxSamples; }
 
@@ -67,6 +69,8 @@ private:
     void ClearWithQuad(const CameraPass& pass);
     // A rectangle of the game's screen in window pixels; targets' rectangles stay as they are.
     PixelRect OnScreen(PixelRect rect) const;
+    int FramebufferWidth() const { return m_screenArea ? m_windowWidth : m_screenWidth; }
+    int FramebufferHeight() const { return m_screenArea ? m_windowHeight : m_screenHeight; }
 
     GlContextLife m_life = std::make_shared<const int>(0);
     int m_maxSamples = 1;
@@ -79,6 +83,16 @@ private:
     void* m_lastFrameFence = nullptr;
     CameraPass m_pass;
     bool m_passDrawable = false;
+
+    // The last frame captured: a colour buffer the size of the window.
+    struct CapturedScreen {
+        unsigned framebuffer = 0, colour = 0;
+        int width = 0, height = 0;   // of the buffer
+        bool valid = false;
+        int screenWidth = 0, screenHeight = 0;
+        std::optional<PixelRect> area;
+    } m_captured;
+    bool m_capturesFailed = false;   // the driver refused a copy once: frames are always drawn
 
     unsigned m_instanceBuffer = 0;
     unsigned m_quadArray = 0, m_quadVertices = 0, m_quadIndices = 0;

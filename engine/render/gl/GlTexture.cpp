@@ -327,7 +327,12 @@ void GlTextures::Bind(Texture2D& texture, unsigned unit, const GlContextLife& li
 {
     glActiveTexture(GL_TEXTURE0 + unit);
     GlTexture* gl = Prepare(texture, life);
-    if (gl->IsLoading() && WhileLoading() && WhileLoading().get() != &texture) {
+    const bool standIn = gl->IsLoading() && WhileLoading() && WhileLoading().get() != &texture;
+    // Storage or blocks that came from the loader change what the texture
+    // shows without an Apply: the frame after this one is not the same.
+    if (standIn != gl->showsStandIn) texture.NoteSampledChange();
+    gl->showsStandIn = standIn;
+    if (standIn) {
         Bind(*WhileLoading(), unit, life);
         return;
     }

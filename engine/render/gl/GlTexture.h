@@ -26,6 +26,7 @@ struct GlTexture final : GlResource {
     std::weak_ptr<GlTextureLoader> loader;
     std::uint64_t loaderTicket = 0;
     bool storageTaken = false;
+    bool showsStandIn = false;   // drawn as the stand-in when last bound
     bool IsLoading() const;
 };
 

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -533,4 +535,51 @@ TEST(Texture2D, ChangedBlockOfATextureWithoutACpuCopyIsNeverSentFromTexels)
     texture.ApplyBlock(0, 0, 2, 2);
     EXPECT_GT(texture.Version(), uploaded);
     EXPECT_FALSE(texture.TakeChangedBlock(uploaded).has_value());
+}
+
+// Whatever may change what a texture samples as takes a fresh stamp, never
+// one another texture had; single texels written to a readable texture wait
+// for the Apply that sends them.
+TEST(Texture2D, EveryChangeToWhatItSamplesAsTakesAFreshStamp)
+{
+    const std::vector<std::uint8_t> png = EncodePng(RgbaImage{1, 1, {1, 2, 3, 255}});
+    const struct {
+        const char* name;
+        std::function<void(Texture2D&)> change;
+        bool stamps;
+    } cases[] = {
+        {"Apply", [](Texture2D& t) { t.Apply(); }, true},
+        {"ApplyBlock", [](Texture2D& t) { t.ApplyBlock(0, 0, 1, 1); }, true},
+        {"a block written", [](Texture2D& t) { t.SetPixels32(0, 0, 1, 1, std::vector<Color32>{{1, 2, 3, 4}}); }, true},
+        {"all texels written", [](Texture2D& t) { t.SetPixels(std::vector<Color>(4, Color::red)); }, true},
+        {"a block painted", [](Texture2D& t) { t.PaintPixels32(0, 0, 1, 1, [](std::span<Color32>) {}); }, true},
+        {"a texel held without a CPU copy", [](Texture2D& t) {
+             t.MakeNoLongerReadable();
+             const std::uint64_t before = t.ContentStamp();
+             t.SetPixel32(0, 0, {1, 2, 3, 4});
+             EXPECT_NE(t.ContentStamp(), before);
+         }, true},
+        {"Resize", [](Texture2D& t) { t.Resize(3, 3); }, true},
+        {"ScaleNearest", [](Texture2D& t) { t.ScaleNearest(4, 4); }, true},
+        {"LoadImage", [&png](Texture2D& t) { t.LoadImage(png); }, true},
+        {"filter mode", [](Texture2D& t) {
+             t.SetFilterMode(t.filterMode() == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point);
+         }, true},
+        {"wrap mode", [](Texture2D& t) {
+             t.SetWrapMode(t.wrapMode() == TextureWrapMode::Repeat ? TextureWrapMode::Clamp : TextureWrapMode::Repeat);
+         }, true},
+        {"a texel of a readable texture, not applied", [](Texture2D& t) { t.SetPixel32(0, 0, {1, 2, 3, 4}); }, false},
+        {"the same filter mode again", [](Texture2D& t) { t.SetFilterMode(t.filterMode()); }, false},
+        {"texels read", [](Texture2D& t) { (void)t.GetPixels32(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D texture(2, 2);
+        const Texture2D other(2, 2);
+        const std::uint64_t before = texture.ContentStamp();
+        EXPECT_NE(before, other.ContentStamp());
+        c.change(texture);
+        EXPECT_EQ(texture.ContentStamp() != before, c.stamps);
+        EXPECT_NE(texture.ContentStamp(), other.ContentStamp());
+    }
 }
