@@ -4,7 +4,7 @@
 // phase is reported on its own (start-up to the menu, the fill, the first
 // icons, the library standing still, the scroll), each as a ratio to an empty
 // frame drawn in the same program, and beside them a peer of known cost: four
-// full-screen textured, blended layers.
+// full-screen textured, blended layers, drawn anew in every frame.
 #include "app/GameApp.h"
 #include "bench/support/GameBench.h"
 #include "engine/audio/Audio.h"
@@ -66,14 +66,22 @@ double FourLayersFrameSeconds(SdlPlatform& platform)
         texels[i] = Color32{std::uint8_t(i * 7), std::uint8_t(i * 13), std::uint8_t(i * 3), std::uint8_t(128 + i % 128)};
     texture->SetPixels32(texels);
     texture->Apply();
+    RawImage* top = nullptr;
     for (int i = 0; i < PeerLayers; ++i) {
         RectTransform* layer = RectTransform::Create("Layer", &canvas->GetRectTransform());
         layer->SetAnchors({0, 0}, {1, 1});
         layer->SetSizeDelta({0, 0});
-        layer->GetGameObject().AddComponent<RawImage>()->SetTexture(texture);
+        top = layer->GetGameObject().AddComponent<RawImage>();
+        top->SetTexture(texture);
     }
+    // A frame that repeats the one before is shown as a copy of it; the peer
+    // stands for four layers drawn in every frame, so its top layer's alpha
+    // steps by 1/255 from frame to frame.
     std::vector<double> frames;
-    for (int i = 0; i < PeerFrames; ++i) frames.push_back(GameBench::TimedStep(platform));
+    for (int i = 0; i < PeerFrames; ++i) {
+        top->SetColor(Color{1.0f, 1.0f, 1.0f, i % 2 ? 254.0f / 255.0f : 1.0f});
+        frames.push_back(GameBench::TimedStep(platform));
+    }
     Object::Destroy(camera);
     Object::Destroy(canvasObject);
     platform.Step();
