@@ -10,10 +10,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <iterator>
 #include <typeinfo>
 
@@ -71,7 +68,7 @@ Matrix4x4 ChildToWorld(const Matrix4x4& parent, bool parentFinite, const Transfo
 }
 
 // Where a component type's Canvas, CanvasGroup, RectMask2D, Mask and Graphic
-// parts sit, if it has them: one look-up a component rather than one a type.
+// parts sit, if it has them: one look-up a component rather than one a kind.
 struct WalkedKinds {
     Canvas* canvas = nullptr;
     CanvasGroup* group = nullptr;
@@ -80,58 +77,20 @@ struct WalkedKinds {
     Graphic* graphic = nullptr;
 };
 
-constexpr std::ptrdiff_t NoPart = PTRDIFF_MIN;
-
-template <typename T>
-T* PartAt(Component* component, std::ptrdiff_t offset)
-{
-    return offset == NoPart ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
-}
-
 WalkedKinds KindsOf(Component* component)
 {
+    using namespace ComponentCastDetail;
     struct Offsets {
-        const std::type_info* type = nullptr;
-        std::ptrdiff_t canvas, group, rectMask, mask, graphic;
+        std::ptrdiff_t canvas = NotA, group = NotA, rectMask = NotA, mask = NotA, graphic = NotA;
     };
-    // A small open-addressed table, kept at most half full: a game has a few dozen component types.
-    static std::vector<Offsets> table(64);
-    static std::size_t used = 0;
-    const auto slotOf = [](const std::type_info* type, std::size_t mask) {
-        return (reinterpret_cast<std::uintptr_t>(type) >> 4) & mask;
-    };
-    const std::type_info* type = &typeid(*component);
-    std::size_t mask = table.size() - 1;
-    std::size_t slot = slotOf(type, mask);
-    while (table[slot].type && table[slot].type != type) slot = (slot + 1) & mask;
-    if (!table[slot].type) {
-        if ((used + 1) * 2 > table.size()) {
-            std::vector<Offsets> old(table.size() * 2);
-            old.swap(table);
-            mask = table.size() - 1;
-            for (const Offsets& entry : old) {
-                if (!entry.type) continue;
-                std::size_t s = slotOf(entry.type, mask);
-                while (table[s].type) s = (s + 1) & mask;
-                table[s] = entry;
-            }
-            slot = slotOf(type, mask);
-            while (table[slot].type) slot = (slot + 1) & mask;
-        }
-        const auto offset = [component](const void* part) {
-            return part ? static_cast<const char*>(part) - reinterpret_cast<const char*>(component) : NoPart;
-        };
-        table[slot] = {type, offset(dynamic_cast<Canvas*>(component)), offset(dynamic_cast<CanvasGroup*>(component)),
-                       offset(dynamic_cast<RectMask2D*>(component)), offset(dynamic_cast<Mask*>(component)),
-                       offset(dynamic_cast<Graphic*>(component))};
-        ++used;
-    }
-    const Offsets& found = table[slot];
-    return {PartAt<Canvas>(component, found.canvas), PartAt<CanvasGroup>(component, found.group),
-            PartAt<RectMask2D>(component, found.rectMask), PartAt<Mask>(component, found.mask),
-            PartAt<Graphic>(component, found.graphic)};
+    static TypeTable<Offsets> table;
+    const Offsets& found = table.Find(&typeid(*component), [component] {
+        return Offsets{OffsetOf<Canvas>(component), OffsetOf<CanvasGroup>(component), OffsetOf<RectMask2D>(component),
+                       OffsetOf<Mask>(component), OffsetOf<Graphic>(component)};
+    });
+    return {At<Canvas>(component, found.canvas), At<CanvasGroup>(component, found.group),
+            At<RectMask2D>(component, found.rectMask), At<Mask>(component, found.mask), At<Graphic>(component, found.graphic)};
 }
-
 }  // namespace
 
 class CanvasWalker::Walker {
