@@ -9,18 +9,19 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr long MaxRedirects = 5;
@@ -207,9 +208,8 @@ void Start(Loader& loader, HttpTransfer& transfer)
 {
     // Packaged files are read here: a start-up that only reads the package never loads curl.
     if (std::optional<LocalTarget> target = LocalPath(transfer.request->Url())) {
-        std::error_code error;
+        // A folder is told by the read itself: the file is looked up once.
         if (!target->problem.empty()) transfer.startError = target->problem;
-        else if (std::filesystem::is_directory(target->path, error)) transfer.startError = "\"" + target->path + "\" is a folder, not a file";
         else transfer.localPath = std::move(target->path);
         return;
     }
@@ -339,39 +339,44 @@ std::string HttpTransfer::FailureText(CURLcode result) const
 
 void HttpTransfer::ReadLocalFile()
 {
-    std::FILE* file = std::fopen(localPath.c_str(), "rb");
-    if (!file) {
+    // Plain reads on the descriptor: a small packaged file costs the main
+    // thread an open, a stat, a read or two and a close.
+    const int file = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
         request->Fail(0, "could not open \"" + localPath + "\" (" + std::strerror(errno) + ")");
         return;
     }
     const auto fail = [&](std::string why) {
-        std::fclose(file);
+        ::close(file);
         request->DropBody();
         request->Fail(0, std::move(why));
     };
     try {
-        if (std::fseek(file, 0, SEEK_END) == 0) {
-            const long length = std::ftell(file);
-            if (length >= 0) {
-                request->SetExpectedBytes(length);
-                if (static_cast<unsigned long>(length) > options.maxBodyBytes)
+        struct stat status {};
+        if (::fstat(file, &status) == 0) {
+            if (S_ISDIR(status.st_mode)) return fail("\"" + localPath + "\" is a folder, not a file");
+            if (S_ISREG(status.st_mode)) {
+                request->SetExpectedBytes(static_cast<std::int64_t>(status.st_size));
+                if (static_cast<unsigned long long>(status.st_size) > options.maxBodyBytes)
                     return fail("reply larger than " + std::to_string(options.maxBodyBytes) + " bytes");
-                request->ReserveBody(static_cast<std::size_t>(length));
+                request->ReserveBody(static_cast<std::size_t>(status.st_size));
             }
-            std::rewind(file);
         }
         char buffer[64 * 1024];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            if (got > options.maxBodyBytes - std::min(options.maxBodyBytes, request->BytesReceived()))
+        for (;;) {
+            const ssize_t got = ::read(file, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return fail("could not read \"" + localPath + "\" (" + std::strerror(errno) + ")");
+            if (got == 0) break;
+            const auto bytes = static_cast<std::size_t>(got);
+            if (bytes > options.maxBodyBytes - std::min(options.maxBodyBytes, request->BytesReceived()))
                 return fail("reply larger than " + std::to_string(options.maxBodyBytes) + " bytes");
-            request->AppendBody(buffer, got);
+            request->AppendBody(buffer, bytes);
         }
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
     }
-    if (std::ferror(file)) return fail("could not read \"" + localPath + "\" (" + std::strerror(errno) + ")");
-    std::fclose(file);
+    ::close(file);
     request->Succeed(0);
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <typeinfo>
 
 namespace {
 struct WalkState {
@@ -35,6 +37,60 @@ bool Overlaps(Rect a, Rect b)
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
+bool AllFinite(const Matrix4x4& m)
+{
+    return std::all_of(std::begin(m.m), std::end(m.m), [](float v) { return std::isfinite(v); });
+}
+
+// parent * TRS(child's pose), bit for bit. Most of a canvas only moves its
+// children: with no rotation and a scale of one, TRS is a translation, and of
+// the product's sums of four terms only the last column is more than the
+// parent's own entry (plus zeros, which leave a finite entry as it is, save
+// that -0 comes out as +0, as 0 + -0 does).
+Matrix4x4 ChildToWorld(const Matrix4x4& parent, bool parentFinite, const Transform& child)
+{
+    const Vector3 position = child.GetLocalPosition();
+    const Quaternion rotation = child.GetLocalRotation();
+    const Vector3 scale = child.GetLocalScale();
+    if (!parentFinite || !(rotation == Quaternion::Identity()) || !(scale == Vector3{1.0f, 1.0f, 1.0f}))
+        return parent * Matrix4x4::TRS(position, rotation, scale);
+    Matrix4x4 r;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) r.At(row, col) = parent.At(row, col) + 0.0f;
+        float sum = 0.0f;
+        sum += parent.At(row, 0) * position.x;
+        sum += parent.At(row, 1) * position.y;
+        sum += parent.At(row, 2) * position.z;
+        sum += parent.At(row, 3);
+        r.At(row, 3) = sum;
+    }
+    return r;
+}
+
+// Where a component type's Canvas, CanvasGroup, RectMask2D, Mask and Graphic
+// parts sit, if it has them: one look-up a component rather than one a kind.
+struct WalkedKinds {
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask2D* rectMask = nullptr;
+    Mask* mask = nullptr;
+    Graphic* graphic = nullptr;
+};
+
+WalkedKinds KindsOf(Component* component)
+{
+    using namespace ComponentCastDetail;
+    struct Offsets {
+        std::ptrdiff_t canvas = NotA, group = NotA, rectMask = NotA, mask = NotA, graphic = NotA;
+    };
+    static TypeTable<Offsets> table;
+    const Offsets& found = table.Find(&typeid(*component), [component] {
+        return Offsets{OffsetOf<Canvas>(component), OffsetOf<CanvasGroup>(component), OffsetOf<RectMask2D>(component),
+                       OffsetOf<Mask>(component), OffsetOf<Graphic>(component)};
+    });
+    return {At<Canvas>(component, found.canvas), At<CanvasGroup>(component, found.group),
+            At<RectMask2D>(component, found.rectMask), At<Mask>(component, found.mask), At<Graphic>(component, found.graphic)};
+}
 }  // namespace
 
 class CanvasWalker::Walker {
@@ -50,18 +106,18 @@ public:
         std::optional<Rect> childClip;
         for (const auto& component : object.Components()) {
             Component* c = component.get();
+            const WalkedKinds kinds = KindsOf(c);
             if (!isCanvasRoot) {
-                if (auto* canvas = ComponentCast<Canvas>(c); canvas && (!canvas->IsEnabled() || canvas->GetOverrideSorting()))
-                    return;
+                if (Canvas* canvas = kinds.canvas; canvas && (!canvas->IsEnabled() || canvas->GetOverrideSorting())) return;
             }
             if (!c->IsEnabled()) continue;
-            if (auto* group = ComponentCast<CanvasGroup>(c)) {
+            if (CanvasGroup* group = kinds.group) {
                 state.alpha = group->GetIgnoreParentGroups() ? group->GetAlpha() : state.alpha * group->GetAlpha();
                 state.blocksRaycasts = group->GetBlocksRaycasts() && (group->GetIgnoreParentGroups() || state.blocksRaycasts);
-            } else if (ComponentCast<RectMask2D>(c)) {
+            } else if (kinds.rectMask) {
                 const Rect bounds = CanvasWalker::ScreenBounds(state.localToWorld, state.rect);
                 state.clip = state.clip ? Intersect(*state.clip, bounds) : bounds;
-            } else if (auto* mask = ComponentCast<Mask>(c)) {
+            } else if (Mask* mask = kinds.mask) {
                 // Only the children are clipped: the mask graphic is the shape itself.
                 const Rect bounds = CanvasWalker::ScreenBounds(state.localToWorld, state.rect);
                 childClip = state.clip ? Intersect(*state.clip, bounds) : bounds;
@@ -70,7 +126,7 @@ public:
         }
 
         for (const auto& component : object.Components()) {
-            auto* graphic = ComponentCast<Graphic>(component.get());
+            Graphic* graphic = KindsOf(component.get()).graphic;
             if (!graphic) continue;
             graphic->m_depth = -1;
             if (!graphic->IsEnabled()) continue;
@@ -81,10 +137,15 @@ public:
         }
 
         if (childClip) state.clip = childClip;
-        for (const Transform* child : transform.Children()) {
+        const std::vector<Transform*>& children = transform.Children();
+        if (children.empty()) return;
+        const bool finite = AllFinite(state.localToWorld);
+        for (const Transform* child : children) {
+            // An inactive child is left out before its matrix is worked out.
+            const GameObject& childObject = child->GetGameObject();
+            if (!childObject.IsActiveInHierarchy() || childObject.IsDestroyRequested()) continue;
             WalkState childState = state;
-            childState.localToWorld = state.localToWorld *
-                                      Matrix4x4::TRS(child->GetLocalPosition(), child->GetLocalRotation(), child->GetLocalScale());
+            childState.localToWorld = ChildToWorld(state.localToWorld, finite, *child);
             const auto* rect = ComponentCast<const RectTransform>(child);
             childState.rect = rect ? rect->RectInParent(state.rect) : Rect{};
             Visit(*child, childState, false);

@@ -9,13 +9,65 @@
 
 namespace ComponentCastDetail {
 inline constexpr std::ptrdiff_t NotA = PTRDIFF_MIN;
-struct Entry {
-    const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = NotA;
+
+// What was worked out once for each most-derived type, found by the type: a
+// small open-addressed table kept at most half full (a game has a few dozen
+// component types).
+template <typename Value>
+class TypeTable {
+public:
+    // make(), called the first time a type is asked for, gives its value.
+    template <typename Make>
+    const Value& Find(const std::type_info* type, Make&& make)
+    {
+        std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = SlotOf(type, mask);
+        while (m_slots[slot].type && m_slots[slot].type != type) slot = (slot + 1) & mask;
+        if (m_slots[slot].type) return m_slots[slot].value;
+        if ((m_used + 1) * 2 > m_slots.size()) {
+            // Grow and place everything again.
+            std::vector<Slot> old(m_slots.size() * 2);
+            old.swap(m_slots);
+            mask = m_slots.size() - 1;
+            for (const Slot& entry : old) {
+                if (!entry.type) continue;
+                std::size_t s = SlotOf(entry.type, mask);
+                while (m_slots[s].type) s = (s + 1) & mask;
+                m_slots[s] = entry;
+            }
+            slot = SlotOf(type, mask);
+            while (m_slots[slot].type) slot = (slot + 1) & mask;
+        }
+        m_slots[slot] = {type, make()};
+        ++m_used;
+        return m_slots[slot].value;
+    }
+
+private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Value value{};
+    };
+    static std::size_t SlotOf(const std::type_info* type, std::size_t mask)
+    {
+        return (reinterpret_cast<std::uintptr_t>(type) >> 4) & mask;
+    }
+    std::vector<Slot> m_slots = std::vector<Slot>(64);
+    std::size_t m_used = 0;
 };
-inline std::size_t SlotOf(const std::type_info* type, std::size_t mask)
+
+// How far the T part of component lies from its Component part; NotA when it has none.
+template <typename T>
+std::ptrdiff_t OffsetOf(Component* component)
 {
-    return (reinterpret_cast<std::uintptr_t>(type) >> 4) & mask;
+    T* cast = dynamic_cast<T*>(component);
+    return cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component) : NotA;
+}
+
+template <typename T>
+T* At(Component* component, std::ptrdiff_t offset)
+{
+    return offset == NotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
 }
 }  // namespace ComponentCastDetail
 
@@ -26,38 +78,11 @@ inline std::size_t SlotOf(const std::type_info* type, std::size_t mask)
 template <typename T>
 T* ComponentCast(Component* component)
 {
-    using ComponentCastDetail::Entry;
-    using ComponentCastDetail::NotA;
-    using ComponentCastDetail::SlotOf;
-    // A small open-addressed table: a game has a few dozen component types.
-    static std::vector<Entry> table(64);
-    static std::size_t used = 0;
+    static ComponentCastDetail::TypeTable<std::ptrdiff_t> table;
     if (!component) return nullptr;
-    const std::type_info* type = &typeid(*component);
-    std::size_t mask = table.size() - 1;
-    std::size_t slot = SlotOf(type, mask);
-    while (table[slot].type && table[slot].type != type) slot = (slot + 1) & mask;
-    if (!table[slot].type) {
-        if ((used + 1) * 2 > table.size()) {
-            // Keep the table at most half full: grow and place everything again.
-            std::vector<Entry> old(table.size() * 2);
-            old.swap(table);
-            mask = table.size() - 1;
-            for (const Entry& entry : old) {
-                if (!entry.type) continue;
-                std::size_t s = SlotOf(entry.type, mask);
-                while (table[s].type) s = (s + 1) & mask;
-                table[s] = entry;
-            }
-            slot = SlotOf(type, mask);
-            while (table[slot].type) slot = (slot + 1) & mask;
-        }
-        T* cast = dynamic_cast<T*>(component);
-        table[slot] = {type, cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component) : NotA};
-        ++used;
-    }
-    if (table[slot].offset == NotA) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + table[slot].offset);
+    const std::ptrdiff_t offset =
+        table.Find(&typeid(*component), [component] { return ComponentCastDetail::OffsetOf<T>(component); });
+    return ComponentCastDetail::At<T>(component, offset);
 }
 
 template <typename T>

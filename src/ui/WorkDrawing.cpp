@@ -13,6 +13,17 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+// As the grey shader computes it: mix(luminance, 1, 0.55), stored to 8 bits as the frame buffer does.
+std::uint8_t GreyLevel(Color32 texel)
+{
+    const float luminance = static_cast<float>(texel.r) / 255.0f * 0.299f + static_cast<float>(texel.g) / 255.0f * 0.587f +
+                            static_cast<float>(texel.b) / 255.0f * 0.114f;
+    const float light = luminance * (1.0f - 0.55f) + 1.0f * 0.55f;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(light, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
 std::shared_ptr<Material> WorkDrawing::NewGreyMaterial()
 {
     auto material = std::make_shared<Material>(Shader::Find(GreyShader));
@@ -88,14 +99,17 @@ std::shared_ptr<Texture2D> WorkDrawing::GreyPicture(const Texture2D& picture)
     grey->SetFilterMode(picture.filterMode());
     grey->SetWrapMode(picture.wrapMode());
     std::vector<Color32> out(texels.size());
+    // A picture of cells repeats its colours texel after texel: the level of
+    // the colour just seen is kept rather than worked out again.
+    Color32 seen = texels.front();
+    std::uint8_t seenLevel = GreyLevel(seen);
     for (std::size_t i = 0; i < texels.size(); ++i) {
-        // As the shader computes it: mix(luminance, 1, 0.55), stored to 8 bits as the frame buffer does.
         const Color32 texel = texels[i];
-        const float luminance = static_cast<float>(texel.r) / 255.0f * 0.299f + static_cast<float>(texel.g) / 255.0f * 0.587f +
-                                static_cast<float>(texel.b) / 255.0f * 0.114f;
-        const float light = luminance * (1.0f - 0.55f) + 1.0f * 0.55f;
-        const auto level = static_cast<std::uint8_t>(std::lround(std::clamp(light, 0.0f, 1.0f) * 255.0f));
-        out[i] = Color32{level, level, level, texel.a};
+        if (texel.r != seen.r || texel.g != seen.g || texel.b != seen.b) {
+            seen = texel;
+            seenLevel = GreyLevel(texel);
+        }
+        out[i] = Color32{seenLevel, seenLevel, seenLevel, texel.a};
     }
     grey->SetPixels32(out);
     grey->Apply();

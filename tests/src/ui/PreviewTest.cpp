@@ -350,6 +350,27 @@ TEST(WorkDrawingPictures, APictureIsOpaqueOnlyWhenEveryTexelIsAndItCanBeRead)
     EXPECT_FALSE(WorkDrawing::HasOnlyOpaqueTexels(large));
 }
 
+TEST(WorkDrawingPictures, EachTexelIsGreyedByItsOwnColourWhereItsNeighbourDiffersInOneChannel)
+{
+    // Runs of one colour, then neighbours apart in red, green, blue or alpha alone.
+    const std::vector<Color32> texels = {{200, 40, 90, 255}, {200, 40, 90, 255}, {201, 40, 90, 255}, {201, 250, 90, 255},
+                                         {201, 250, 0, 255}, {201, 250, 0, 10},  {0, 0, 0, 10},      {0, 0, 0, 255},
+                                         {0, 0, 255, 255},   {0, 0, 255, 255}};
+    Texture2D picture(static_cast<int>(texels.size()), 1);
+    picture.SetPixels32(texels);
+    const std::shared_ptr<Texture2D> grey = WorkDrawing::GreyPicture(picture);
+    ASSERT_TRUE(grey);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        SCOPED_TRACE(i);
+        Texture2D one(1, 1);
+        one.SetPixels32(std::vector<Color32>{texels[i]});
+        const std::shared_ptr<Texture2D> alone = WorkDrawing::GreyPicture(one);
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(grey->GetPixel32(static_cast<int>(i), 0), alone->GetPixel32(0, 0));
+    }
+    EXPECT_NE(grey->GetPixel32(2, 0), grey->GetPixel32(3, 0)) << "the texels' levels differ";
+}
+
 #include "src/ui/LockitInfo.h"
 
 TEST(LockitInfoTable, AnswersTheLanguagesTextThenEnglishThenTheKey)
