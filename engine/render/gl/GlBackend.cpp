@@ -225,6 +225,7 @@ void GlBackend::BeginFrame(int screenWidth, int screenHeight)
 {
     m_screenWidth = screenWidth;
     m_screenHeight = screenHeight;
+    GlTextures::DrawingQueued();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     // The whole window, bars beside the game's area included.
@@ -247,6 +248,7 @@ void GlBackend::EndFrame()
         glDeleteSync(fence);
     }
     m_lastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GlTextures::FrameEnded(m_life, m_lastFrameFence);
     GlTextures::StartFrameUploads();
 }
 
@@ -266,6 +268,7 @@ void GlBackend::BeginCamera(const CameraPass& pass)
 {
     m_pass = pass;
     m_passDrawable = true;
+    GlTextures::DrawingQueued();
     GLuint framebuffer = 0;
     if (pass.target) {
         GlRenderTarget* target = GlTextures::Prepare(*pass.target, m_life, m_maxSamples);
