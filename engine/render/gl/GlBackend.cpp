@@ -540,6 +540,14 @@ void GlBackend::DrawBatchUnseen(std::span<const DrawItem* const> items)
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
     DrawBatch(items);
+    // What is drawn unseen shows from the next frames on, mostly through a
+    // camera on part of the screen, whose clear is drawn as a quad: that too.
+    if (!m_partClearPrepared) {
+        m_partClearPrepared = true;
+        CameraPass clear = m_pass;
+        clear.clearColor = clear.clearDepth = true;
+        ClearWithQuad(clear);
+    }
     glScissor(box[0], box[1], box[2], box[3]);
     if (!scissor) glDisable(GL_SCISSOR_TEST);
 }

@@ -79,6 +79,9 @@ private:
     void* m_lastFrameFence = nullptr;
     CameraPass m_pass;
     bool m_passDrawable = false;
+    // Whether an unseen draw has had the driver make what clearing part of
+    // the screen with a quad takes, so a camera's first such clear finds it.
+    bool m_partClearPrepared = false;
 
     unsigned m_instanceBuffer = 0;
     unsigned m_quadArray = 0, m_quadVertices = 0, m_quadIndices = 0;
