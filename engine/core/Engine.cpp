@@ -22,6 +22,7 @@ void Engine::Frame(double unscaledSeconds)
     RoutineScheduler::Step();
     world.RunLateUpdates();
     world.FlushDestroyed();
+    FrameHooks::Run(FramePhase::Layout);
     FrameHooks::Run(FramePhase::Draw);
 }
 

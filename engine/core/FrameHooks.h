@@ -7,6 +7,7 @@
 enum class FramePhase {
     Input,   // first, once the clock has advanced: queued input becomes this frame's state
     Poll,    // after input, before scene loads: finished downloads answer here
+    Layout,  // after the frame's logic, before Draw: what the frame will draw is laid out
     Draw,    // last: everything the frame changed is drawn
     Reset,   // not a frame step: Engine::Reset runs these once the world and time are reset
 };

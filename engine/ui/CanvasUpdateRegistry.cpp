@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 bool s_hooked = false;
@@ -27,6 +28,13 @@ struct FrameStamp {
     void SetNow() { *this = {Time::FrameCount(), Time::UnscaledSinceStart()}; }
 };
 FrameStamp s_drawPhaseUpdate;
+
+// The quads PrepareDraw built for this frame's overlay pass, taken by its Draw.
+struct PreparedDrawList {
+    FrameStamp built;
+    UiDrawList list;
+};
+PreparedDrawList s_prepared;
 
 void UpdateOnceInDrawPhase()
 {
@@ -427,6 +435,7 @@ void CanvasUpdateRegistry::EnsureFrameHook()
 {
     if (s_hooked) return;
     s_hooked = true;
+    FrameHooks::Add(FramePhase::Layout, [] { PrepareDraw(); });
     FrameHooks::Add(FramePhase::Draw, [] { UpdateOnceInDrawPhase(); });
     Renderer::AddOverlayDrawer([] { Draw(); });
 }
@@ -450,10 +459,30 @@ UiDrawList CanvasUpdateRegistry::BuildDrawList()
     return list;
 }
 
+void CanvasUpdateRegistry::PrepareDraw()
+{
+    UpdateOnceInDrawPhase();
+    s_prepared.list = BuildDrawList();
+    s_prepared.built.SetNow();
+    RenderBackend& backend = Renderer::Backend();
+    for (const UiDrawList::Run& run : s_prepared.list.runs)
+        if (run.texture.texture) backend.Upload(*run.texture.texture);
+}
+
+namespace {
+// This frame's quads: PrepareDraw's, once, else built now.
+UiDrawList TakeDrawList()
+{
+    if (!s_prepared.built.IsNow()) return CanvasUpdateRegistry::BuildDrawList();
+    s_prepared.built = {};
+    return std::exchange(s_prepared.list, {});
+}
+}  // namespace
+
 void CanvasUpdateRegistry::Draw()
 {
     UpdateOnceInDrawPhase();
-    const UiDrawList list = BuildDrawList();
+    const UiDrawList list = TakeDrawList();
     for (const UiDrawList::Run& run : list.runs) {
         QuadStyle style;
         style.texture = run.texture;

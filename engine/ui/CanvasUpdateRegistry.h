@@ -13,6 +13,12 @@ public:
     static void PerformUpdate();
     // Every canvas's quads as they would be drawn now (after PerformUpdate).
     static UiDrawList BuildDrawList();
-    // Updates, builds and hands the quads to the renderer (its overlay pass).
+    // Updates and builds the frame's quads before anything of the frame is
+    // drawn: texts put the glyphs they lack into their font's atlas now, and
+    // the textures the quads use go to the GPU while no drawing of the frame
+    // is queued (writing a texture that queued drawing reads would wait for it).
+    static void PrepareDraw();
+    // Hands the quads to the renderer (its overlay pass): those PrepareDraw
+    // built in this frame, else updated and built now.
     static void Draw();
 };

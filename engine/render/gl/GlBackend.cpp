@@ -228,6 +228,7 @@ void GlBackend::BeginFrame(int screenWidth, int screenHeight)
 {
     m_screenWidth = screenWidth;
     m_screenHeight = screenHeight;
+    GlTextures::DrawingQueued();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     // The whole window, bars beside the game's area included.
@@ -250,6 +251,7 @@ void GlBackend::EndFrame()
         glDeleteSync(fence);
     }
     m_lastFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GlTextures::FrameEnded(m_life, m_lastFrameFence);
     GlTextures::StartFrameUploads();
 }
 
@@ -269,6 +271,7 @@ void GlBackend::BeginCamera(const CameraPass& pass)
 {
     m_pass = pass;
     m_passDrawable = true;
+    GlTextures::DrawingQueued();
     GLuint framebuffer = 0;
     if (pass.target) {
         GlRenderTarget* target = GlTextures::Prepare(*pass.target, m_life, m_maxSamples);
@@ -540,6 +543,14 @@ void GlBackend::DrawBatchUnseen(std::span<const DrawItem* const> items)
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
     DrawBatch(items);
+    // What is drawn unseen shows from the next frames on, mostly through a
+    // camera on part of the screen, whose clear is drawn as a quad: that too.
+    if (!m_partClearPrepared) {
+        m_partClearPrepared = true;
+        CameraPass clear = m_pass;
+        clear.clearColor = clear.clearDepth = true;
+        ClearWithQuad(clear);
+    }
     glScissor(box[0], box[1], box[2], box[3]);
     if (!scissor) glDisable(GL_SCISSOR_TEST);
 }

@@ -83,6 +83,9 @@ private:
     void* m_lastFrameFence = nullptr;
     CameraPass m_pass;
     bool m_passDrawable = false;
+    // Whether an unseen draw has had the driver make what clearing part of
+    // the screen with a quad takes, so a camera's first such clear finds it.
+    bool m_partClearPrepared = false;
 
     // The last frame captured: a colour buffer the size of the window.
     struct CapturedScreen {

@@ -53,11 +53,46 @@ constexpr std::size_t LoaderStorageBytes = std::size_t{1} << 20;
 // they go up over the next frames, two 20-column strips of a 3600-texel-high
 // tile (14.4 MB each) a frame, so that a backlog drains while the next strips come.
 constexpr std::size_t UploadBytesPerFrame = std::size_t{30} << 20;
-// A texture with a CPU copy up to this size that changed in one block after
-// it was drawn goes to fresh storage whole: writing storage that queued
-// drawing still reads waits for that drawing (2-17 ms here), sending a
-// megabyte costs some 0.5 ms. Bigger ones send just the block in place.
+// A texture with a CPU copy up to this size that changed in one block while
+// drawing queued may still read it goes to fresh storage whole: writing storage
+// that queued drawing still reads waits for that drawing (2-17 ms here),
+// sending a megabyte costs 0.5-1.5 ms. Bigger ones, and any whose drawing is
+// done, send just the block in place (some 0.05 ms for a few glyphs).
 constexpr std::size_t FreshStorageBytes = std::size_t{4} << 20;
+
+// The frames that ended, the fence the last one ended with, and whether
+// drawing was queued after it.
+struct FrameEnds {
+    std::uint64_t ended = 0;
+    GlContextWatch context;
+    GLsync fence = nullptr;
+    bool signalled = false;
+    bool drawingSince = false;
+};
+
+FrameEnds& Ends()
+{
+    static FrameEnds ends;
+    return ends;
+}
+
+// Whether writing into the texture's storage in place would wait for queued
+// drawing: it was drawn since its upload and drawing is still on its way, be
+// it in the frame under way, a frame whose fence has not signalled yet, or a
+// pass queued since (another context's frames this one cannot tell). Drivers
+// may count storage as in use for a while after the drawing that read it, so
+// any queued drawing counts.
+bool WritingWouldWait(const GlTexture& gl, const GlContextLife& life)
+{
+    if (gl.boundInFrame == 0) return false;
+    FrameEnds& ends = Ends();
+    if (gl.boundInFrame > ends.ended || ends.drawingSince || !ends.fence || !BelongsTo(ends.context, life)) return true;
+    if (!ends.signalled) {
+        const GLenum status = glClientWaitSync(ends.fence, 0, 0);
+        ends.signalled = status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
+    }
+    return !ends.signalled;
+}
 
 std::size_t& UploadBytesLeft()
 {
@@ -274,7 +309,7 @@ GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
     const std::optional<Texture2D::ChangedBlock> changed = texture.TakeChangedBlock(gl->version);
     const bool reshaped = sizeChanged || gl->mipmaps != texture.HasMipmaps();
     const std::size_t storageBytes = static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
-    const bool fresh = !reshaped && changed && gl->boundSinceUpload && storageBytes <= FreshStorageBytes;
+    const bool fresh = !reshaped && changed && storageBytes <= FreshStorageBytes && WritingWouldWait(*gl, life);
     if (fresh) {
         // The new name is made before the old one goes, so the two never share a name.
         GLuint storage = 0;
@@ -309,11 +344,23 @@ GlTexture* GlTextures::Prepare(Texture2D& texture, const GlContextLife& life)
     gl->mipmaps = texture.HasMipmaps();
     gl->version = texture.Version();
     gl->appliedFilter = gl->appliedWrap = -1;
-    gl->boundSinceUpload = false;
+    gl->boundInFrame = 0;
     return gl;
 }
 
 void GlTextures::StartFrameUploads() { UploadBytesLeft() = UploadBytesPerFrame; }
+
+void GlTextures::FrameEnded(const GlContextLife& life, void* fence)
+{
+    FrameEnds& ends = Ends();
+    ++ends.ended;
+    ends.context = life;
+    ends.fence = static_cast<GLsync>(fence);
+    ends.signalled = false;
+    ends.drawingSince = false;
+}
+
+void GlTextures::DrawingQueued() { Ends().drawingSince = true; }
 
 void GlTextures::Send(Texture2D& texture, const GlContextLife& life)
 {
@@ -337,7 +384,7 @@ void GlTextures::Bind(Texture2D& texture, unsigned unit, const GlContextLife& li
         return;
     }
     glBindTexture(GL_TEXTURE_2D, gl->id);
-    gl->boundSinceUpload = true;
+    gl->boundInFrame = Ends().ended + 1;
     ApplySampling(GL_TEXTURE_2D, texture.filterMode(), texture.wrapMode(), gl->mipmaps, gl->appliedFilter, gl->appliedWrap);
 }
 

@@ -19,7 +19,9 @@ struct GlTexture final : GlResource {
     bool mipmaps = false;
     int appliedFilter = -1, appliedWrap = -1;   // sampler state last given to GL
     bool reportedTooLarge = false;
-    bool boundSinceUpload = false;   // drawing queued since may still read the storage
+    // The frame (GlTextures' count) it was last bound in since its upload,
+    // 0 when it was not: drawing of that frame may still read the storage.
+    std::uint64_t boundInFrame = 0;
     // The loader making this texture's storage and writing its blocks, and
     // the ticket of its job: until the storage has come and the blocks sent
     // are written the texture draws as transparent black.
@@ -61,6 +63,13 @@ namespace GlTextures {
 void UseLoader(std::shared_ptr<GlTextureLoader> loader, std::shared_ptr<Texture2D> whileLoading);
 // Held blocks go up a bounded amount per frame; this starts the next frame's.
 void StartFrameUploads();
+// A frame's drawing was sent, ending with fence (a GLsync of life's context,
+// kept until the next frame ends): once it has signalled, nothing drawn up to
+// then reads a texture's storage any more, so blocks can be written in place.
+void FrameEnded(const GlContextLife& life, void* fence);
+// Drawing is queued again (a frame or a camera pass begins): until the next
+// frame ends, writing storage that frames before drew from waits for it too.
+void DrawingQueued();
 // Whether storage is still on its way from the loader, or blocks wait to be sent.
 bool IsLoading();
 // Clears the bound storage of a texture through a framebuffer of its own,

@@ -4,6 +4,7 @@
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureArray.h"
+#include "engine/render/gl/GlTexture.h"
 #include "tests/engine/gl/GlTest.h"
 #include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
@@ -532,6 +533,43 @@ TEST_F(GlPixels, BlocksChangedAfterTheTextureWasDrawnShowAndTheRestStays)
         EXPECT_TRUE(Near(at(3, 3), Blue));
         for (const auto& [x, y] : {std::pair{0, 0}, {3, 1}, {1, 3}, {2, 2}, {0, 3}, {3, 0}})
             EXPECT_TRUE(Near(at(x, y), Red)) << x << ", " << y;
+
+        Object::DestroyImmediate(&quad->GetGameObject());
+        Object::DestroyImmediate(&camera->GetGameObject());
+    }
+}
+
+// A block changed after the frames that drew the texture have finished goes
+// into its storage in place when it is sent before any drawing is queued
+// again; once a pass is queued (the write would wait for it) the texture gets
+// fresh storage. Either way the frame shows the block.
+TEST_F(GlPixels, BlocksSentOnceTheDrawingIsDoneGoInPlaceAndFreshWhileDrawingIsQueued)
+{
+    const struct {
+        const char* name;
+        bool passQueuedFirst;
+        bool sameStorage;
+    } cases[] = {{"sent before the next frame draws", false, true}, {"sent after a camera pass was queued", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* camera = OrthoCamera(1.0f);
+        const std::shared_ptr<Texture2D> texture = SolidTexture(Red, 4, 4);
+        texture->SetFilterMode(FilterMode::Point);
+        MeshRenderer* quad = Quad({0, 0, 0}, 1.0f, Unlit(texture));
+        DrawAndReadScreen();   // drawn, and read back: that drawing is done
+        const auto storage = [&] { return dynamic_cast<const GlTexture&>(*texture->GpuData()).id; };
+        const unsigned drawnFrom = storage();
+
+        texture->SetPixels32(1, 1, 2, 1, std::vector<Color32>(2, Green));
+        texture->ApplyBlock(1, 1, 2, 1);
+        if (c.passQueuedFirst) Renderer::RenderCamera(*camera);
+        Renderer::Backend().Upload(*texture);
+        EXPECT_EQ(storage() == drawnFrom, c.sameStorage);
+        const auto screen = DrawAndReadScreen();
+        const auto at = [&](int x, int y) { return screen->GetPixel32(x * 16 + 8, y * 16 + 8); };
+        EXPECT_TRUE(Near(at(1, 1), Green));
+        EXPECT_TRUE(Near(at(2, 1), Green));
+        for (const auto& [x, y] : {std::pair{0, 1}, {3, 1}, {1, 0}, {2, 2}}) EXPECT_TRUE(Near(at(x, y), Red)) << x << ", " << y;
 
         Object::DestroyImmediate(&quad->GetGameObject());
         Object::DestroyImmediate(&camera->GetGameObject());

@@ -7,6 +7,8 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -116,4 +118,41 @@ TEST_F(UiPixels, TextDrawsItsGlyphsInItsColour)
     label->SetColor(Color::yellow);
     EXPECT_TRUE(IsColour(PixelAfterFrame(54, 96), Color::yellow.ToColor32()));
     EXPECT_TRUE(IsColour(PixelAfterFrame(20, 96), {0, 0, 0}));
+}
+
+// Glyphs a frame adds are rasterised and written into the atlas before any of
+// that frame's drawing is queued, so they go into the storage the frames
+// before drew from (in place, its GL name kept) instead of waiting for queued
+// drawing or sending the whole atlas again; and they show.
+TEST_F(UiPixels, GlyphsAFrameAddsGoIntoTheAtlasBeforeTheFrameDraws)
+{
+    Transform& root = m_canvas->GetRectTransform();
+    Filled(root, Color::black, {1080, 1920});
+    const auto label = [&](Vector2 position, int size) {
+        Text* text = MakeRect(root, "label", {500, 600}, position)->GetGameObject().AddComponent<Text>();
+        text->SetText("I");
+        text->SetFontSize(size);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetColor(Color::yellow);
+        return text;
+    };
+    const Text* first = label({-270, 0}, 500);
+    std::shared_ptr<Texture2D> screen = m_rig->StepAndRead();
+    ASSERT_TRUE(IsColour(screen->GetPixel32(27, 96), Color::yellow.ToColor32()));
+    const std::shared_ptr<Texture2D> atlas = first->GetFont()->GetTexture();
+    const auto storage = [&] { return dynamic_cast<const GlTexture&>(*atlas->GpuData()).id; };
+    const unsigned drawnFrom = storage();
+
+    label({270, 0}, 400);   // the same letter at another size: a glyph of its own
+    screen = m_rig->StepAndRead();
+    EXPECT_TRUE(IsColour(screen->GetPixel32(27, 96), Color::yellow.ToColor32()));
+    EXPECT_TRUE(IsColour(screen->GetPixel32(81, 96), Color::yellow.ToColor32()));
+    EXPECT_TRUE(IsColour(screen->GetPixel32(54, 96), {0, 0, 0}));
+    EXPECT_EQ(storage(), drawnFrom);
+
+    // A frame drawn again (as a screenshot does) lays the interface out anew and still shows it.
+    Renderer::RenderFrame();
+    screen = std::make_shared<Texture2D>(Width, Height);
+    ASSERT_TRUE(RenderTexture::ReadPixels(*screen, Rect{0, 0, Width, Height}, 0, 0));
+    EXPECT_TRUE(IsColour(screen->GetPixel32(81, 96), Color::yellow.ToColor32()));
 }
