@@ -441,13 +441,16 @@ TEST_F(DataManagerTest, PicturesOnTheirWayToTheCacheWhenTheManagerGoesStillGetTh
     std::vector<TextureAnswer> answers(Pictures);
     for (int i = 0; i < Pictures; ++i)
         manager->GetImageAsset(Info({"p" + std::to_string(i), "pictures/p" + std::to_string(i) + ".png"}), answers[static_cast<std::size_t>(i)].Handler());
-    ASSERT_TRUE(StepUntil([&] { return log.Count("Local stream asset: ") == Pictures; }));
-    // The file thread is held up, so every picture's caching is still to do when the manager goes.
+    // The file thread is held up behind the reads and before any caching (which starts once a read's answer is
+    // taken, in a later frame), so every picture's caching is still to do when the manager goes. Let go on every
+    // way out, or a failed step would leave the thread held for good.
     auto release = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<void> letGo(nullptr, [release](void*) { release->store(true); });
     FileWork::Start<bool>("", [release] {
         while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     });
+    ASSERT_TRUE(StepUntil([&] { return log.Count("Local stream asset: ") == Pictures; }));
     ASSERT_TRUE(StepUntil([&] { return FileWork::Pending() == Pictures + 1; }));
     Object::Destroy(&manager->GetGameObject());
     Platform().Step();
