@@ -20,6 +20,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlProgramCache.h"
 #include "src/core/ConsoleLog.h"
 #include "src/core/ImageOpenType.h"
 #include "src/core/MainMenuPage.h"
@@ -39,6 +40,8 @@
 namespace {
 constexpr int DefaultHeadlessFrames = 300;
 constexpr const char* LogFileName = "mondrake.log";
+// The driver's binaries of the programs linked before: a later start compiles nothing it has compiled.
+constexpr const char* ProgramsFolderName = "gl-programs";
 
 // The platform has sized the screen already (in a wide window, the game's
 // portrait area of it); the device's screen service tells the game the same.
@@ -169,6 +172,7 @@ int RunGame(const GameOptions& options)
     // A phone's system always has the app's temporary cache folder; the desktop makes ours here.
     Files::CreateDirectory(Folders::TemporaryCachePath());
 
+    GlProgramCache::SetFolder(dataDir + "/" + ProgramsFolderName);
     // A headless run has no one to listen, and CI has no sound device.
     if (options.headless) Audio::UseSilent();
     SdlPlatformOptions platformOptions;
