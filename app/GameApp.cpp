@@ -185,6 +185,8 @@ int RunGame(const GameOptions& options)
     // Start-up's frames, one step each, run as fast as they draw until the player sees the library.
     platformOptions.pacingStartsWhen = LibraryIsShown;
     platformOptions.warmUpDriverOnThread = true;
+    // Its second display and context only pay while the game still has programs to compile.
+    platformOptions.warmUpCompiler = !GlProgramCache::HoldsPrograms();
     // While SDL loads the GL driver (the main thread's for ~40 ms), the settings open and the
     // first scene's files and the icons are read, on threads of their own.
     platformOptions.whileTheDriverLoads = [] {

@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
 constexpr std::string_view Magic = "mondrake GL program 1\n";
+constexpr std::string_view Extension = ".glprogram";
 
 std::string& FolderSetting()
 {
@@ -111,6 +114,15 @@ void GlProgramCache::SetFolder(std::string folder) { FolderSetting() = std::move
 
 const std::string& GlProgramCache::Folder() { return FolderSetting(); }
 
+bool GlProgramCache::HoldsPrograms()
+{
+    if (Folder().empty()) return false;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator it(Folder(), failed), end; !failed && it != end; it.increment(failed))
+        if (it->path().extension() == Extension && it->is_regular_file(failed)) return true;
+    return false;
+}
+
 bool GlProgramCache::Supported()
 {
     GLint formats = 0;
@@ -121,9 +133,8 @@ bool GlProgramCache::Supported()
 std::string GlProgramCache::PathFor(const std::string& vertexText, const std::string& fragmentText)
 {
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.glprogram",
-                  static_cast<unsigned long long>(Fnv1a({DriverIdentity(), vertexText, fragmentText})));
-    return Folder() + "/" + name;
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(Fnv1a({DriverIdentity(), vertexText, fragmentText})));
+    return Folder() + "/" + name + std::string(Extension);
 }
 
 unsigned GlProgramCache::Load(const std::string& vertexText, const std::string& fragmentText)

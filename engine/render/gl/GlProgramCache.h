@@ -12,6 +12,9 @@ class GlProgramCache {
 public:
     static void SetFolder(std::string folder);   // empty: off
     static const std::string& Folder();
+    // Whether the folder holds a stored program (no context needed): a start that
+    // links its programs from there has no compile to wait for.
+    static bool HoldsPrograms();
     // Whether the current context's driver hands out program binaries at all.
     static bool Supported();
 

@@ -166,3 +166,29 @@ TEST_F(GlProgramStore, AFolderThatCannotBeMadeOnlyCostsTheCompile)
     EXPECT_TRUE(Near(screen->GetPixel32(2, 2), {0, 0, 255, 255}));
     EXPECT_TRUE(std::filesystem::is_regular_file(Folder()));
 }
+
+TEST(GlProgramFolder, HoldsProgramsOnlyWithAStoredProgramFileInIt)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "empty");
+    std::filesystem::create_directories(dir / "others");
+    WriteTextFile(dir / "others" / "notes.txt", "not a program");
+    std::filesystem::create_directories(dir / "others" / "sub.glprogram");   // a folder, not a file
+    std::filesystem::create_directories(dir / "stored");
+    WriteTextFile(dir / "stored" / "0123456789abcdef.glprogram", "a program");
+    const struct {
+        std::string folder;
+        bool holds;
+    } cases[] = {
+        {"", false},
+        {(dir / "missing").string(), false},
+        {(dir / "empty").string(), false},
+        {(dir / "others").string(), false},
+        {(dir / "stored").string(), true},
+    };
+    for (const auto& c : cases) {
+        GlProgramCache::SetFolder(c.folder);
+        EXPECT_EQ(GlProgramCache::HoldsPrograms(), c.holds) << c.folder;
+    }
+    GlProgramCache::SetFolder("");
+}
