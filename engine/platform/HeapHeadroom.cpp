@@ -62,7 +62,9 @@ HeapHeadroom::HeapHeadroom(std::size_t bytes)
     }
     for (void* block : blocks) std::free(block);
     const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    if (lowest == UINTPTR_MAX || top <= lowest) return;
+    // A heap that could not grow in one piece (glibc then maps its memory elsewhere) is not touched:
+    // the range up to the break would not be the heap's.
+    if (lowest == UINTPTR_MAX || top <= lowest || top - lowest > 2 * bytes + (std::size_t{1} << 20)) return;
     m_bytes = top - lowest;
     m_toucher = std::thread([lowest, top] { TouchPages(lowest, top); });
 }
