@@ -18,8 +18,10 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/io/LogFile.h"
 #include "engine/net/Http.h"
+#include "engine/platform/HeapHeadroom.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlProgramCache.h"
 #include "src/core/ConsoleLog.h"
 #include "src/core/ImageOpenType.h"
 #include "src/core/MainMenuPage.h"
@@ -39,6 +41,11 @@
 namespace {
 constexpr int DefaultHeadlessFrames = 300;
 constexpr const char* LogFileName = "mondrake.log";
+// The driver's binaries of the programs linked before: a later start compiles nothing it has compiled.
+constexpr const char* ProgramsFolderName = "gl-programs";
+// About what the heap grows by from the driver's loading to the library's first frame (the driver's
+// context and framebuffers, the library's textures, the first draws).
+constexpr std::size_t StartHeadroomBytes = std::size_t{16} << 20;
 
 // The platform has sized the screen already (in a wide window, the game's
 // portrait area of it); the device's screen service tells the game the same.
@@ -169,6 +176,7 @@ int RunGame(const GameOptions& options)
     // A phone's system always has the app's temporary cache folder; the desktop makes ours here.
     Files::CreateDirectory(Folders::TemporaryCachePath());
 
+    GlProgramCache::SetFolder(dataDir + "/" + ProgramsFolderName);
     // A headless run has no one to listen, and CI has no sound device.
     if (options.headless) Audio::UseSilent();
     SdlPlatformOptions platformOptions;
@@ -179,11 +187,20 @@ int RunGame(const GameOptions& options)
     platformOptions.portrait = true;
     platformOptions.title = AppIdentity::WindowTitle;
     // Start-up's frames, one step each, run as fast as they draw until the player sees the library.
-    platformOptions.pacingStartsWhen = LibraryIsShown;
+    std::unique_ptr<HeapHeadroom> headroom;
+    platformOptions.pacingStartsWhen = [&headroom] {
+        if (!LibraryIsShown()) return false;
+        if (headroom) headroom->Release();   // the first screen stands: the heap pads its growth as usual again
+        return true;
+    };
     platformOptions.warmUpDriverOnThread = true;
-    // While SDL loads the GL driver (the main thread's for ~40 ms), the settings open and the
-    // first scene's files and the icons are read, on threads of their own.
-    platformOptions.whileTheDriverLoads = [] {
+    // Its second display and context only pay while the game still has programs to compile.
+    platformOptions.warmUpCompiler = !GlProgramCache::HoldsPrograms();
+    // While SDL loads the GL driver (the main thread's for ~40 ms), the heap the next frames allocate
+    // from is made ready, the settings open and the first scene's files and the icons are read, on
+    // threads of their own.
+    platformOptions.whileTheDriverLoads = [&headroom] {
+        headroom = std::make_unique<HeapHeadroom>(StartHeadroomBytes);
         SettingsStore::OpenSharedAhead();
         Scenes::ReadFirstSceneFilesAhead();
         MenuIcons::DecodeShapesAhead();

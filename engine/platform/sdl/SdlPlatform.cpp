@@ -132,7 +132,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : m_options(std::move(optio
                                     m_options.widthPixels, m_options.heightPixels, flags);
         if (!m_window) return std::string("the window could not be made (") + SDL_GetError() + ")";
         // SDL has loaded the driver: its compiler is set up beside the making of the game's context.
-        if (m_options.warmUpDriverOnThread && !m_warmUp) m_warmUp = std::make_unique<GlDriverWarmUp>();
+        if (m_options.warmUpDriverOnThread && m_options.warmUpCompiler && !m_warmUp)
+            m_warmUp = std::make_unique<GlDriverWarmUp>();
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) return std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")";
         return std::string();

@@ -36,6 +36,9 @@ struct SdlPlatformOptions {
     // spare; big textures asked for before then are made in the frame. Off,
     // the loader is there once the platform is made (tests that draw at once).
     bool warmUpDriverOnThread = false;
+    // With warmUpDriverOnThread: whether the compiler needs setting up at all. A
+    // game that links its programs from stored binaries compiles nothing at start.
+    bool warmUpCompiler = true;
     std::string title;   // the window's caption, named by the game
     // Called once SDL video has started, before the window is made, which
     // loads the GL driver and takes the main thread for ~40 ms: the game

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlProgram.h"
 
+#include "engine/render/gl/GlProgramCache.h"
+
 #include <GLES3/gl3.h>
 
 #include <string_view>
@@ -112,20 +114,21 @@ GLuint Compile(GLenum stage, const std::string& text, std::string& error)
     }
     return shader;
 }
-}  // namespace
 
-std::unique_ptr<GlProgram> GlProgram::Build(const std::string& /*shaderName*/, const ShaderSource& source, std::string& error)
+// 0, with the compiler's or linker's words in error, when it fails.
+GLuint CompileAndLink(const std::string& vertexText, const std::string& fragmentText, std::string& error)
 {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, VertexText(source), error);
-    if (!vertex) return nullptr;
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, FragmentText(source), error);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexText, error);
+    if (!vertex) return 0;
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentText, error);
     if (!fragment) {
         glDeleteShader(vertex);
-        return nullptr;
+        return 0;
     }
     const GLuint id = glCreateProgram();
     glAttachShader(id, vertex);
     glAttachShader(id, fragment);
+    GlProgramCache::PrepareToStore(id);
     glLinkProgram(id);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -134,7 +137,20 @@ std::unique_ptr<GlProgram> GlProgram::Build(const std::string& /*shaderName*/, c
     if (ok != GL_TRUE) {
         error = "link: " + InfoLog(id, true);
         glDeleteProgram(id);
-        return nullptr;
+        return 0;
+    }
+    return id;
+}
+}  // namespace
+
+std::unique_ptr<GlProgram> GlProgram::Build(const std::string& /*shaderName*/, const ShaderSource& source, std::string& error)
+{
+    const std::string vertexText = VertexText(source), fragmentText = FragmentText(source);
+    GLuint id = GlProgramCache::Load(vertexText, fragmentText);
+    if (!id) {
+        id = CompileAndLink(vertexText, fragmentText, error);
+        if (!id) return nullptr;
+        GlProgramCache::Store(id, vertexText, fragmentText);
     }
 
     std::unique_ptr<GlProgram> program(new GlProgram());
