@@ -164,8 +164,9 @@ GlBackend::~GlBackend()
     // objects in textures, meshes and shaders go with them, unused.
     glDeleteBuffers(1, &m_instanceBuffer);
     glDeleteVertexArrays(1, &m_quadArray);
-    if (m_captured.framebuffer) glDeleteFramebuffers(1, &m_captured.framebuffer);
-    if (m_captured.colour) glDeleteRenderbuffers(1, &m_captured.colour);
+    if (m_captured.program) glDeleteProgram(m_captured.program);
+    if (m_captured.noVertices) glDeleteVertexArrays(1, &m_captured.noVertices);
+    if (m_captured.texture) glDeleteTextures(1, &m_captured.texture);
     const GLuint buffers[] = {m_quadVertices, m_quadIndices};
     glDeleteBuffers(2, buffers);
     m_white.reset();
@@ -651,47 +652,153 @@ bool GlBackend::ReadPixels(RenderTexture* source, PixelRect rect, Texture2D& des
     return destination.SetPixels32(destX, destY, rect.width, rect.height, pixels);
 }
 
-// A same-size copy with nearest sampling moves every bit as it is, there and back.
+namespace {
+// The copy of the screen goes back through a draw of its own: one triangle
+// over the whole framebuffer, each pixel fetching its own texel, so every
+// bit comes back as it was read. (A framebuffer blit would do the same, but
+// a software GL makes its blit shaders on first use, tens of milliseconds.)
+constexpr const char* ScreenCopyVertexShader = R"(#version 300 es
+void main()
+{
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+constexpr const char* ScreenCopyFragmentShader = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D screen;
+out vec4 colour;
+void main()
+{
+    colour = texelFetch(screen, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+GLuint CompileStage(GLenum stage, const char* text)
+{
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled) return shader;
+    glDeleteShader(shader);
+    return 0;
+}
+
+// 0 when the driver takes it not.
+GLuint BuildScreenCopyProgram()
+{
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, ScreenCopyVertexShader);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, ScreenCopyFragmentShader);
+    GLuint program = 0;
+    if (vertex && fragment) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked) {
+            glUseProgram(program);
+            glUniform1i(glGetUniformLocation(program, "screen"), 0);
+        } else {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    return program;
+}
+}  // namespace
+
+bool GlBackend::PrepareScreenCopy(int width, int height)
+{
+    if (m_capturesFailed) return false;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) {
+        // A multisampled window is read back resolved; nothing is kept.
+        m_capturesFailed = true;
+        Log::Info("render: the window is multisampled; every frame is drawn in full");
+        return false;
+    }
+    if (!m_captured.program) {
+        m_captured.program = BuildScreenCopyProgram();
+        if (!m_captured.program) {
+            m_capturesFailed = true;
+            Log::Error("render: the program that puts back a copy of the screen cannot be made; every frame is drawn in full");
+            return false;
+        }
+        glGenVertexArrays(1, &m_captured.noVertices);
+        glGenTextures(1, &m_captured.texture);
+    }
+    if (m_captured.width != width || m_captured.height != height) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_captured.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        m_captured.width = width;
+        m_captured.height = height;
+    }
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        m_capturesFailed = true;
+        m_captured.width = m_captured.height = 0;
+        Log::Error("render: a copy of the screen cannot be kept (GL error " + std::to_string(error) + "); every frame is drawn in full");
+        return false;
+    }
+    return true;
+}
+
+void GlBackend::DrawScreenCopy()
+{
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(m_captured.program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_captured.texture);
+    glBindVertexArray(m_captured.noVertices);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+// The frame is read back as it is and put back with a draw that fetches each
+// pixel's own texel: every bit moves as it is, there and back.
 bool GlBackend::CaptureScreen()
 {
     m_captured.valid = false;
     if (m_capturesFailed) return false;
     const int width = FramebufferWidth(), height = FramebufferHeight();
     if (width <= 0 || height <= 0) return false;
-    GLint samples = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    if (samples > 0) {
-        // A multisampled window takes no copy back; nothing is kept.
-        m_capturesFailed = true;
-        Log::Info("render: the window is multisampled; every frame is drawn in full");
+    if (!PrepareScreenCopy(width, height)) return false;
+    if (!m_screenCopyDrawn) {
+        // The copy's draw costs the driver its first-use work (several milliseconds on a software GL):
+        // the first still frame does that, drawn unseen, and the next one is read back. Both frames
+        // show what the frame before showed, so neither holds up anything that moves.
+        m_screenCopyDrawn = true;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        DrawScreenCopy();
+        glDisable(GL_SCISSOR_TEST);
         return false;
     }
-    if (!m_captured.framebuffer) {
-        glGenFramebuffers(1, &m_captured.framebuffer);
-        glGenRenderbuffers(1, &m_captured.colour);
-    }
-    if (m_captured.width != width || m_captured.height != height) {
-        glBindRenderbuffer(GL_RENDERBUFFER, m_captured.colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_captured.framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_captured.colour);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        m_captured.width = complete ? width : 0;
-        m_captured.height = complete ? height : 0;
-        if (!complete) {
-            m_capturesFailed = true;
-            Log::Error("render: a copy of the screen cannot be kept (its framebuffer is incomplete); every frame is drawn in full");
-            return false;
-        }
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_captured.framebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Held only until the texture has it: a still screen keeps no CPU copy.
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_captured.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         m_capturesFailed = true;
         Log::Error("render: copying the screen failed (GL error " + std::to_string(error) + "); every frame is drawn in full");
@@ -715,15 +822,13 @@ bool GlBackend::ShowCapturedScreen(int screenWidth, int screenHeight)
     if (width != m_captured.width || height != m_captured.height) return false;
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     if (!m_screenArea) {
         // The window's size is not known: whatever lies beyond the screen is cleared as BeginFrame does.
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_captured.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawScreenCopy();
     return true;
 }
 

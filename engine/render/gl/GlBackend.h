@@ -86,11 +86,19 @@ private:
     // Whether an unseen draw has had the driver make what clearing part of
     // the screen with a quad takes, so a camera's first such clear finds it.
     bool m_partClearPrepared = false;
+    bool m_screenCopyDrawn = false;   // unseen, once: the driver has made what the copy's draw takes
 
-    // The last frame captured: a colour buffer the size of the window.
+    // The program, texture and vertex array a copy of the screen is kept in
+    // and put back with, made (or sized) when missing; false, logged, when the
+    // driver cannot, and copies are off from then on.
+    bool PrepareScreenCopy(int width, int height);
+    // Draws the kept copy over the whole framebuffer, in the current viewport and scissor state.
+    void DrawScreenCopy();
+
+    // The last frame captured, in a texture the size of the window.
     struct CapturedScreen {
-        unsigned framebuffer = 0, colour = 0;
-        int width = 0, height = 0;   // of the buffer
+        unsigned program = 0, texture = 0, noVertices = 0;
+        int width = 0, height = 0;   // of the texture
         bool valid = false;
         int screenWidth = 0, screenHeight = 0;
         std::optional<PixelRect> area;

@@ -96,7 +96,7 @@ protected:
     // none when no frame did within a few.
     std::shared_ptr<Texture2D> DrawUntilFromCopy()
     {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 6; ++i) {
             Renderer::RenderFrame();
             if (Renderer::LastFrameStats().fromCopy) return ReadWholeScreen();
         }
@@ -128,15 +128,20 @@ TEST_F(RetainedFrame, AFrameThatRepeatsTheOneBeforeIsItsCopyBitForBit)
     quads.back().colour = Color(0.3f, 0.6f, 0.9f, 0.5f);   // blended
 
     // The first frames make the GPU sides (new content for the record); then
-    // a frame repeats the one before: drawn, and copied for the next.
+    // frames repeat the one before: the first still frame makes the copy's
+    // draw ready unseen, the next is read back, and the one after is the copy.
+    // Every one of them shows the same.
     int drawn = 0;
-    for (; drawn < 4; ++drawn) {
+    std::vector<std::vector<Color32>> shown;
+    for (; drawn < 6; ++drawn) {
         Renderer::RenderFrame();
         if (Renderer::LastFrameStats().fromCopy) break;
+        shown.push_back(Pixels(*ReadScreen()));
     }
-    ASSERT_LT(drawn, 4);
-    EXPECT_GE(drawn, 2);
+    ASSERT_LT(drawn, 6);
+    EXPECT_GE(drawn, 3);
     const std::vector<Color32> copied = Pixels(*ReadScreen());
+    for (std::size_t frame = 0; frame < shown.size(); ++frame) EXPECT_EQ(shown[frame], copied) << frame;
     for (int frame = 0; frame < 3; ++frame) {
         Renderer::RenderFrame();
         EXPECT_TRUE(Renderer::LastFrameStats().fromCopy) << frame;
