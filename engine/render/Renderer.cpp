@@ -82,6 +82,8 @@ struct RendererState {
     bool holding = false;
     // The backend's copy of the screen shows what the last frame drew.
     bool capturedLast = false;
+    // Frames in a row that drew what the frame before drew.
+    int stillFrames = 0;
 };
 
 RendererState& State()
@@ -124,6 +126,7 @@ void ShowHeldFrame()
     RendererState& s = State();
     if (!s.holding) {
         s.capturedLast = false;
+        s.stillFrames = 0;
         return;
     }
     s.holding = false;
@@ -131,13 +134,18 @@ void ShowHeldFrame()
     RenderBackend& backend = Live();
     FrameRecord& frame = ThisFrame();
     const bool repeats = frame.DrawsTheSameAs(LastFrame());
+    s.stillFrames = repeats ? s.stillFrames + 1 : 0;
     if (repeats && s.capturedLast && backend.ShowCapturedScreen(Screen::Width(), Screen::Height())) {
         frame.LetGoOfTextures();
         s.frame.fromCopy = true;
         return;
     }
     frame.Send(backend);
-    s.capturedLast = repeats && backend.CaptureScreen();
+    // A copy costs a read back of the whole screen: it is taken once the
+    // screen has stood still for a few frames, not in the frame or two a tap
+    // takes to change it (opening a picture from a still library, say).
+    constexpr int StillFramesBeforeACopy = 4;
+    s.capturedLast = s.stillFrames >= StillFramesBeforeACopy && backend.CaptureScreen();
 }
 
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)

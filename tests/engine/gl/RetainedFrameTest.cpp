@@ -96,7 +96,7 @@ protected:
     // none when no frame did within a few.
     std::shared_ptr<Texture2D> DrawUntilFromCopy()
     {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 10; ++i) {
             Renderer::RenderFrame();
             if (Renderer::LastFrameStats().fromCopy) return ReadWholeScreen();
         }
@@ -128,18 +128,18 @@ TEST_F(RetainedFrame, AFrameThatRepeatsTheOneBeforeIsItsCopyBitForBit)
     quads.back().colour = Color(0.3f, 0.6f, 0.9f, 0.5f);   // blended
 
     // The first frames make the GPU sides (new content for the record); then
-    // frames repeat the one before: the first still frame makes the copy's
-    // draw ready unseen, the next is read back, and the one after is the copy.
-    // Every one of them shows the same.
+    // frames repeat the one before: once the screen has stood still for a few
+    // frames, one still frame makes the copy's draw ready unseen, the next is
+    // read back, and the ones after are the copy. Every one of them shows the same.
     int drawn = 0;
     std::vector<std::vector<Color32>> shown;
-    for (; drawn < 6; ++drawn) {
+    for (; drawn < 10; ++drawn) {
         Renderer::RenderFrame();
         if (Renderer::LastFrameStats().fromCopy) break;
         shown.push_back(Pixels(*ReadScreen()));
     }
-    ASSERT_LT(drawn, 6);
-    EXPECT_GE(drawn, 3);
+    ASSERT_LT(drawn, 10);
+    EXPECT_GE(drawn, 6);   // not in the first frames a change stands still
     const std::vector<Color32> copied = Pixels(*ReadScreen());
     for (std::size_t frame = 0; frame < shown.size(); ++frame) EXPECT_EQ(shown[frame], copied) << frame;
     for (int frame = 0; frame < 3; ++frame) {
