@@ -673,44 +673,6 @@ void main()
     colour = texelFetch(screen, ivec2(gl_FragCoord.xy), 0);
 }
 )";
-
-GLuint CompileStage(GLenum stage, const char* text)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled) return shader;
-    glDeleteShader(shader);
-    return 0;
-}
-
-// 0 when the driver takes it not.
-GLuint BuildScreenCopyProgram()
-{
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, ScreenCopyVertexShader);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, ScreenCopyFragmentShader);
-    GLuint program = 0;
-    if (vertex && fragment) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked) {
-            glUseProgram(program);
-            glUniform1i(glGetUniformLocation(program, "screen"), 0);
-        } else {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vertex) glDeleteShader(vertex);
-    if (fragment) glDeleteShader(fragment);
-    return program;
-}
 }  // namespace
 
 bool GlBackend::PrepareScreenCopy(int width, int height)
@@ -725,12 +687,16 @@ bool GlBackend::PrepareScreenCopy(int width, int height)
         return false;
     }
     if (!m_captured.program) {
-        m_captured.program = BuildScreenCopyProgram();
+        std::string problem;
+        m_captured.program = GlProgram::Link(ScreenCopyVertexShader, ScreenCopyFragmentShader, problem);
         if (!m_captured.program) {
             m_capturesFailed = true;
-            Log::Error("render: the program that puts back a copy of the screen cannot be made; every frame is drawn in full");
+            Log::Error("render: the program that puts back a copy of the screen cannot be made (" + problem +
+                       "); every frame is drawn in full");
             return false;
         }
+        glUseProgram(m_captured.program);
+        glUniform1i(glGetUniformLocation(m_captured.program, "screen"), 0);
         glGenVertexArrays(1, &m_captured.noVertices);
         glGenTextures(1, &m_captured.texture);
     }

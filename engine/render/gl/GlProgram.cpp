@@ -143,15 +143,20 @@ GLuint CompileAndLink(const std::string& vertexText, const std::string& fragment
 }
 }  // namespace
 
-std::unique_ptr<GlProgram> GlProgram::Build(const std::string& /*shaderName*/, const ShaderSource& source, std::string& error)
+unsigned GlProgram::Link(const std::string& vertexText, const std::string& fragmentText, std::string& error)
 {
-    const std::string vertexText = VertexText(source), fragmentText = FragmentText(source);
     GLuint id = GlProgramCache::Load(vertexText, fragmentText);
     if (!id) {
         id = CompileAndLink(vertexText, fragmentText, error);
-        if (!id) return nullptr;
-        GlProgramCache::Store(id, vertexText, fragmentText);
+        if (id) GlProgramCache::Store(id, vertexText, fragmentText);
     }
+    return id;
+}
+
+std::unique_ptr<GlProgram> GlProgram::Build(const std::string& /*shaderName*/, const ShaderSource& source, std::string& error)
+{
+    const GLuint id = Link(VertexText(source), FragmentText(source), error);
+    if (!id) return nullptr;
 
     std::unique_ptr<GlProgram> program(new GlProgram());
     program->m_id = id;

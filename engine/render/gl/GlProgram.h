@@ -22,6 +22,9 @@ public:
 
     // None, with the compiler's or linker's words in error, when it fails.
     static std::unique_ptr<GlProgram> Build(const std::string& shaderName, const ShaderSource& source, std::string& error);
+    // The GL program of two complete GLSL texts (a stored binary when one matches); 0, with the
+    // compiler's or linker's words in error, when it fails.
+    static unsigned Link(const std::string& vertexText, const std::string& fragmentText, std::string& error);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
