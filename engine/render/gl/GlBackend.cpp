@@ -152,6 +152,7 @@ GlBackend::GlBackend()
     m_whiteArray = std::make_shared<TextureArray>();
     m_whiteArray->Add(m_white);
     m_quadMaterial = std::make_shared<Material>(Shader::Find("UI/Default"));
+    m_untexturedQuadMaterial = std::make_shared<Material>(Shader::Find("UI/Untextured"));
 }
 
 GlBackend::~GlBackend()
@@ -559,7 +560,7 @@ void GlBackend::DrawBatchUnseen(std::span<const DrawItem* const> items)
 void GlBackend::DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style)
 {
     if (!m_passDrawable || quads.empty()) return;
-    const Material& material = style.material ? *style.material : *m_quadMaterial;
+    const Material& material = QuadMaterial(style);
     const GlProgram& program = ProgramFor(*material.shader());
     if (!program.id()) return;
     glUseProgram(program.id());
@@ -570,6 +571,22 @@ void GlBackend::DrawQuads(std::span<const Quad2D> quads, const QuadStyle& style)
     if (style.clip) SetViewport(m_pass.viewport, style.clip);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
     if (style.clip) SetViewport(m_pass.viewport, std::nullopt);
+}
+
+const Material& GlBackend::QuadMaterial(const QuadStyle& style)
+{
+    if (style.material) return *style.material;
+    if (!style.texture.IsEmpty()) return *m_quadMaterial;
+    // A package without the untextured program (or a driver refusing it)
+    // still draws these quads, on the white texel as before.
+    if (!m_untexturedQuadsChecked) {
+        m_untexturedQuadsChecked = true;
+        const Shader& shader = *m_untexturedQuadMaterial->shader();
+        ProgramFor(shader);
+        const GlShaderProgram* built = SlotObject<GlShaderProgram>(shader.GpuData(), m_life);
+        m_untexturedQuadsOwnProgram = built && built->program && built->program->id();
+    }
+    return m_untexturedQuadsOwnProgram ? *m_untexturedQuadMaterial : *m_quadMaterial;
 }
 
 void GlBackend::BindQuads(std::span<const Quad2D> quads, const GlProgram& program, const Material& material)

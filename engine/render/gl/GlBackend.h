@@ -63,6 +63,8 @@ private:
     void BindDefault(const GlProgram& program, int uniformIndex);
     Vector4 InstancedValue(const ShaderProperty& property, const Material& material, const MaterialPropertyBlock* block) const;
     void SetViewport(PixelRect rect, std::optional<PixelRect> clip);
+    // The material a run of quads draws with: its own, or the interface's default for its texture.
+    const Material& QuadMaterial(const QuadStyle& style);
     // The vertices of quads and the attributes program reads, in the quads' vertex array.
     void BindQuads(std::span<const Quad2D> quads, const GlProgram& program, const Material& material);
     // Clears the pass's viewport by drawing a quad over it.
@@ -115,6 +117,8 @@ private:
     std::shared_ptr<Texture2D> m_white, m_black, m_clear;
     std::shared_ptr<TextureArray> m_whiteArray;
     std::shared_ptr<Material> m_quadMaterial;
+    std::shared_ptr<Material> m_untexturedQuadMaterial;   // quads with no texture: nothing to sample
+    bool m_untexturedQuadsChecked = false, m_untexturedQuadsOwnProgram = false;
     std::unique_ptr<GlProgram> m_builtInFallback;
     std::set<std::string> m_reportedShaders;
 };

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -363,6 +364,54 @@ TEST_F(GlPixels, QuadsOfOneDrawShowEachTheirOwnColourEdgeToEdge)
             ASSERT_TRUE(Near(Color32{pixel.r, pixel.g, pixel.b, 255}, want)) << "pixel " << x << ", " << y;
         }
     EXPECT_TRUE(Near(screen->GetPixel32(48, 10), Black));
+}
+
+// Quads with no texture of their own draw with a program that samples
+// nothing; every pixel is what the same quads give on a white texture:
+// blended over a picture, written opaque, clipped, faint or nearly so.
+TEST_F(GlPixels, QuadsWithNoTextureDrawTheSamePixelsAsOnAWhiteTexture)
+{
+    OrthoCamera(1.0f, Color::black);
+    const std::shared_ptr<Texture2D> picture = Checker(FilterMode::Bilinear);
+    const std::shared_ptr<Texture2D> white = SolidTexture(White);
+    struct Case {
+        Rect rect;
+        Color colour;
+        bool opaque;
+        std::optional<PixelRect> clip;
+    };
+    const Case cases[] = {
+        {{2, 2, 20, 20}, Color::red, false, std::nullopt},
+        {{10, 30, 30, 20}, Color{0.2f, 0.4f, 0.6f, 0.5f}, false, std::nullopt},
+        {{30, 5, 30, 30}, Color{0.9f, 0.1f, 0.3f, 0.77f}, false, std::nullopt},
+        {{40, 40, 20, 20}, Color{0.31f, 0.62f, 0.93f, 0.01f}, false, std::nullopt},
+        {{0, 50, 64, 10}, Color{0.5f, 0.25f, 0.75f, 0.4f}, true, std::nullopt},
+        {{5, 5, 50, 50}, Color{0.1f, 0.8f, 0.2f, 0.6f}, false, PixelRect{20, 20, 9, 7}},
+    };
+    const auto drawn = [&](bool onWhite) {
+        const int drawer = Renderer::AddOverlayDrawer([&] {
+            QuadStyle behind;
+            behind.texture = picture;
+            Renderer::DrawQuad(Renderer::RectQuad({0, 0, 64, 64}, {0, 0, 1, 1}, Color::white), behind);
+            for (const Case& c : cases) {
+                QuadStyle style;
+                if (onWhite) style.texture = white;
+                style.opaque = c.opaque;
+                style.clip = c.clip;
+                Renderer::DrawQuad(Renderer::RectQuad(c.rect, {0, 0, 1, 1}, c.colour), style);
+            }
+        });
+        const auto screen = DrawAndReadScreen();
+        Renderer::RemoveOverlayDrawer(drawer);
+        return screen;
+    };
+    const auto untextured = drawn(false);
+    const auto onWhite = drawn(true);
+
+    EXPECT_NE(untextured->GetPixel32(10, 10), onWhite->GetPixel32(50, 50));   // the quads drew
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(untextured->GetPixel32(x, y), onWhite->GetPixel32(x, y)) << "pixel " << x << ", " << y;
 }
 
 TEST_F(GlPixels, OpaqueQuadsReplaceWhatIsBehindAndTheNextDrawBlendsAgain)
