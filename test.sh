@@ -44,9 +44,22 @@ run_ctest() {
     skipped=$((skipped + skips))
 }
 
+# The files of the package folder, one path a line.
+package_files() { (cd build/package 2>/dev/null && find . -type f | sort); }
+
 echo "== build (warnings are errors)"
 build_or_stop cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMONDRAKE_WERROR=ON -DMONDRAKE_BENCH=ON >/dev/null
+# First what run.sh builds: the game alone must make every file of its package
+# (on a fresh clone; in a build folder that has them already this shows nothing).
+build_or_stop cmake --build build -j "$jobs" --target mondrake content-server content_server_root
+game_package=$(package_files)
 build_or_stop cmake --build build -j "$jobs"
+missing=$(comm -13 <(echo "$game_package") <(package_files))
+if [ -n "$missing" ]; then
+    echo "== the game's own build leaves out these files of its package (run.sh would run without them):"
+    echo "$missing" | head -20
+    failed=$((failed + 1))
+fi
 
 echo "== build with address and undefined-behaviour sanitizers"
 build_or_stop cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMONDRAKE_WERROR=ON -DMONDRAKE_SANITIZE=ON \
