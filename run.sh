@@ -11,6 +11,8 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only what the game needs: the executable (with its packaged assets), the
 # content server and the catalogue it serves; the tests are test.sh's.
+# test.sh builds these same targets first to check that they make the whole
+# package: change the list in both.
 cmake --build build -j "$(nproc)" --target mondrake content-server content_server_root
 
 port="${MONDRAKE_SERVER_PORT:-8765}"

@@ -49,7 +49,7 @@ package_files() { (cd build/package 2>/dev/null && find . -type f | sort); }
 
 echo "== build (warnings are errors)"
 build_or_stop cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMONDRAKE_WERROR=ON -DMONDRAKE_BENCH=ON >/dev/null
-# First what run.sh builds: the game alone must make every file of its package
+# First what run.sh builds (the same target list as there): the game alone must make every file of its package
 # (on a fresh clone; in a build folder that has them already this shows nothing).
 build_or_stop cmake --build build -j "$jobs" --target mondrake content-server content_server_root
 game_package=$(package_files)
