@@ -89,7 +89,9 @@ Slider* BuildQualitySlider(RectTransform& root, CreationWindow& window)
     RectTransform* fill = UiBuild::Stretched("Fill", *fillArea);
     UiBuild::AddPill(*fill, Theme::Accent, TrackHeight);
     RectTransform* handleArea = UiBuild::Stretched("HandleArea", *track);
-    RectTransform* handle = UiBuild::Placed("Handle", *handleArea, {.size = {KnobSide, KnobSide}});
+    // The slider anchors the knob across the whole height of its area (KnobSide):
+    // only its width is its own, or the circle would be drawn twice as tall.
+    RectTransform* handle = UiBuild::Placed("Handle", *handleArea, {.size = {KnobSide, 0.0f}});
     UiBuild::AddCircle(*handle, Theme::Accent);
     Slider* slider = track->GetGameObject().AddComponent<Slider>();
     slider->SetFillRect(fill);
