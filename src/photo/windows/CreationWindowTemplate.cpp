@@ -137,6 +137,12 @@ GalleryListPanel* BuildGalleryList(RectTransform& root)
     scroll->SetHorizontal(false);
     scroll->SetVertical(true);
     panel->SetContent(content);
+    // Said in the list's place while the folder holds no picture.
+    RectTransform* empty = UiBuild::Between("Empty", *view, {0.0f, 1.0f}, {1.0f, 1.0f});
+    empty->SetPivot({0.5f, 1.0f});
+    empty->SetSizeDelta({-40.0f, 160.0f});
+    TranslatedLabel::Add(*empty, "gallery_empty", {.fontSize = Theme::CalloutSize, .color = Theme::SoftInk});
+    panel->SetEmptyNote(&empty->GetGameObject());
 
     RectTransform* cancel = UiBuild::Placed("Cancel", *card, {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f},
                                                                .position = {0.0f, 50.0f}, .size = {OkWidth, OkHeight}});

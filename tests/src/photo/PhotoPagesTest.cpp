@@ -1,4 +1,6 @@
 #include "engine/core/Log.h"
+#include "engine/device/DesktopGallery.h"
+#include "engine/device/Device.h"
 #include "engine/device/RecordingDeviceCamera.h"
 #include "engine/device/RecordingGallery.h"
 #include "engine/device/RecordingPermissions.h"
@@ -254,6 +256,31 @@ TEST_F(PhotoPages, TheDetailSlidersKnobIsRoundWhereverItStands)
         EXPECT_GT(width, 0.0f);
         EXPECT_NEAR(height, width, 0.5f) << "the circle is drawn into the knob's rectangle";
     }
+}
+
+TEST_F(PhotoPages, ThePictureListSaysSoWhenTheFolderHoldsNone)
+{
+    WriteCatalogue(2);
+    // The desktop's list of the pictures folder, which starts empty.
+    TempDir folder;
+    Device::SetGallery(std::make_unique<DesktopGallery>(folder.Path().string()));
+    CreationWindow& window = OpenCreation();
+    GalleryListPanel& list = *window.GetGalleryList();
+    const auto noteShown = [&] {
+        const Transform* note = list.GetGameObject().GetTransform().Find("Card/List/Empty");
+        return note && note->GetGameObject().IsActiveSelf();
+    };
+    window.GalleryButtonClicked();
+    ASSERT_TRUE(list.IsShown());
+    EXPECT_TRUE(noteShown());
+    list.CancelButtonClick();
+
+    WriteBytes(folder / "sky.png", EncodePng(Picture(8, 8, Busy)));
+    window.GalleryButtonClicked();
+    ASSERT_TRUE(list.IsShown());
+    ASSERT_EQ(list.Paths().size(), 1u);
+    EXPECT_FALSE(noteShown()) << "the note would lie over the list's rows";
+    EXPECT_TRUE(list.Row(0)->GetGameObject().IsActiveSelf());
 }
 
 TEST_F(PhotoPages, WithoutACameraThePhotoButtonDoesNothing)
