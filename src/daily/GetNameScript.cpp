@@ -139,10 +139,21 @@ void SetShown(GameObject* parent, const char* child, bool shown)
     if (Transform* found = parent->GetTransform().Find(child)) found->GetGameObject().SetActive(shown);
 }
 
+// The icon keeps its picture's proportions inside the square, so what the row
+// shows until the picture comes (its "Placeholder" beside the icon) would
+// show around it: it goes when the icon comes.
+void ShowIcon(Image* image)
+{
+    if (!image) return;
+    GameObject& icon = image->GetGameObject();
+    icon.SetActive(true);
+    if (Transform* back = icon.GetTransform().GetParent()) SetShown(&back->GetGameObject(), "Placeholder", false);
+}
+
 void ShowWholeTexture(Image* image, std::shared_ptr<Texture2D> texture)
 {
     if (!image || !texture) return;
-    image->GetGameObject().SetActive(true);
+    ShowIcon(image);
     const Rect whole{0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     image->SetSprite(Sprite::Create(std::move(texture), whole, {0.5f, 0.5f}));
 }
@@ -518,7 +529,7 @@ void GetNameScript::OnIconCatalogue(const ImagesInfo& catalogue, Handle<Image> i
     SavedWorksList* saves = AppRoot::SavedWorks();
     const std::optional<std::string> saveId = saves ? saves->LastSaveOfImageId(picture->IdText()) : std::nullopt;
     if (picture->GetIs3D() && saveId) {
-        if (Image* icon = image.Get()) icon->GetGameObject().SetActive(true);
+        ShowIcon(image.Get());
         StartRoutine(SavedPreviewCoroutine(image, *saveId, true));
         FinishIcon(dailyOffset, identify);
         return;

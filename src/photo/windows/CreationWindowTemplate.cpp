@@ -89,7 +89,9 @@ Slider* BuildQualitySlider(RectTransform& root, CreationWindow& window)
     RectTransform* fill = UiBuild::Stretched("Fill", *fillArea);
     UiBuild::AddPill(*fill, Theme::Accent, TrackHeight);
     RectTransform* handleArea = UiBuild::Stretched("HandleArea", *track);
-    RectTransform* handle = UiBuild::Placed("Handle", *handleArea, {.size = {KnobSide, KnobSide}});
+    // The slider anchors the knob across the whole height of its area (KnobSide):
+    // only its width is its own, or the circle would be drawn twice as tall.
+    RectTransform* handle = UiBuild::Placed("Handle", *handleArea, {.size = {KnobSide, 0.0f}});
     UiBuild::AddCircle(*handle, Theme::Accent);
     Slider* slider = track->GetGameObject().AddComponent<Slider>();
     slider->SetFillRect(fill);
@@ -135,6 +137,12 @@ GalleryListPanel* BuildGalleryList(RectTransform& root)
     scroll->SetHorizontal(false);
     scroll->SetVertical(true);
     panel->SetContent(content);
+    // Said in the list's place while the folder holds no picture.
+    RectTransform* empty = UiBuild::Between("Empty", *view, {0.0f, 1.0f}, {1.0f, 1.0f});
+    empty->SetPivot({0.5f, 1.0f});
+    empty->SetSizeDelta({-40.0f, 160.0f});
+    TranslatedLabel::Add(*empty, "gallery_empty", {.fontSize = Theme::CalloutSize, .color = Theme::SoftInk});
+    panel->SetEmptyNote(&empty->GetGameObject());
 
     RectTransform* cancel = UiBuild::Placed("Cancel", *card, {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f},
                                                                .position = {0.0f, 50.0f}, .size = {OkWidth, OkHeight}});

@@ -32,6 +32,8 @@ void Click()
 
 void GalleryListPanel::SetContent(RectTransform* content) { m_content = content; }
 
+void GalleryListPanel::SetEmptyNote(GameObject* note) { m_emptyNote = note; }
+
 bool GalleryListPanel::IsShown() const { return GetGameObject().IsActiveSelf(); }
 
 RectTransform* GalleryListPanel::Row(std::size_t index) const
@@ -82,6 +84,7 @@ void GalleryListPanel::Show(std::vector<std::string> paths)
     }
     if (RectTransform* content = m_content.Get())
         content->SetSizeDelta({content->GetSizeDelta().x, RowHeight * static_cast<float>(m_paths.size())});
+    if (GameObject* note = m_emptyNote.Get()) note->SetActive(m_paths.empty());
     GetGameObject().SetActive(true);
 }
 

@@ -1,8 +1,11 @@
 #include "engine/core/Log.h"
+#include "engine/device/DesktopGallery.h"
+#include "engine/device/Device.h"
 #include "engine/device/RecordingDeviceCamera.h"
 #include "engine/device/RecordingGallery.h"
 #include "engine/device/RecordingPermissions.h"
 #include "engine/io/PendingReplaces.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "src/daily/DailyGame.h"
 #include "src/data/AppPathsConfig.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -233,6 +237,50 @@ TEST_F(PhotoPages, APageThatCannotBeWrittenMakesNoPhoto)
     EXPECT_TRUE(Saves().GetPhotos().empty());
     EXPECT_TRUE(log.Contains("could not be written; no photo is made"));
     EXPECT_TRUE(window.IsConfirming());   // the player can try again
+}
+
+TEST_F(PhotoPages, TheDetailSlidersKnobIsRoundWhereverItStands)
+{
+    WriteCatalogue(2);
+    CreationWindow& window = OpenCreation();
+    Slider* slider = window.GetQualitySlider();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(slider->GetHandleRect(), nullptr);
+    for (const float value : {Minimum, (Minimum + Maximum) / 2.0f, Maximum}) {
+        SCOPED_TRACE(value);
+        slider->SetValue(value);
+        Step(1);
+        const std::array<Vector3, 4> corners = slider->GetHandleRect()->GetWorldCorners();
+        const float width = corners[2].x - corners[0].x;
+        const float height = corners[2].y - corners[0].y;
+        EXPECT_GT(width, 0.0f);
+        EXPECT_NEAR(height, width, 0.5f) << "the circle is drawn into the knob's rectangle";
+    }
+}
+
+TEST_F(PhotoPages, ThePictureListSaysSoWhenTheFolderHoldsNone)
+{
+    WriteCatalogue(2);
+    // The desktop's list of the pictures folder, which starts empty.
+    TempDir folder;
+    Device::SetGallery(std::make_unique<DesktopGallery>(folder.Path().string()));
+    CreationWindow& window = OpenCreation();
+    GalleryListPanel& list = *window.GetGalleryList();
+    const auto noteShown = [&] {
+        const Transform* note = list.GetGameObject().GetTransform().Find("Card/List/Empty");
+        return note && note->GetGameObject().IsActiveSelf();
+    };
+    window.GalleryButtonClicked();
+    ASSERT_TRUE(list.IsShown());
+    EXPECT_TRUE(noteShown());
+    list.CancelButtonClick();
+
+    WriteBytes(folder / "sky.png", EncodePng(Picture(8, 8, Busy)));
+    window.GalleryButtonClicked();
+    ASSERT_TRUE(list.IsShown());
+    ASSERT_EQ(list.Paths().size(), 1u);
+    EXPECT_FALSE(noteShown()) << "the note would lie over the list's rows";
+    EXPECT_TRUE(list.Row(0)->GetGameObject().IsActiveSelf());
 }
 
 TEST_F(PhotoPages, WithoutACameraThePhotoButtonDoesNothing)

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/core/PrefsStore.h"
 #include "src/daily/DailyGame.h"
@@ -85,4 +86,28 @@ TEST_F(DailyWindowScreen, FetchingADayTurnsItsButtonToPlayWhichOpensTheDailyPuzz
         120));
     EXPECT_GT(DailyGame::Instance()->numberOfCells, 0);
     EXPECT_EQ(DailyGame::Instance()->PlayedIdentity(), GetNameScript::GetDailyIdentity(-1));
+}
+
+TEST_F(DailyWindowScreen, AFetchedDayShowsItsPictureWhereItsPlaceholderWas)
+{
+    WriteCatalogue(6);
+    Start();
+    GetNameScript& daily = OpenDaily();
+    // The icon and the placeholder shown until it comes share the row's icon back.
+    const auto placeholderOf = [](const Image* icon) {
+        const Transform* found = icon->GetGameObject().GetTransform().GetParent()->Find("Placeholder");
+        return found ? &found->GetGameObject() : nullptr;
+    };
+    ASSERT_NE(placeholderOf(daily.puzzleReadyYesterdayImg.Get()), nullptr);
+    EXPECT_TRUE(placeholderOf(daily.puzzleReadyYesterdayImg.Get())->IsActiveSelf());
+    EXPECT_FALSE(daily.puzzleReadyYesterdayImg->GetGameObject().IsActiveSelf());
+
+    daily.PressDownloadorPlay(-1);
+    ASSERT_TRUE(Platform().StepUntil([&] { return Label(daily.yesterdayButton.Get()) == "Play Mar 04"; }, 120));
+    EXPECT_TRUE(daily.puzzleReadyYesterdayImg->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(placeholderOf(daily.puzzleReadyYesterdayImg.Get())->IsActiveSelf())
+        << "a picture narrower than its square would show the placeholder beside it";
+    // The days not fetched keep their placeholders.
+    EXPECT_TRUE(placeholderOf(daily.puzzleReadyTodayImg.Get())->IsActiveSelf());
+    EXPECT_FALSE(daily.puzzleReadyTodayImg->GetGameObject().IsActiveSelf());
 }
