@@ -84,7 +84,10 @@ std::string ShareWrapper::ShareAppText()
     return StoreTitle + ", visit us at " + RateUsTool::StoreDetailsPrefix + RateUsTool::PackageIdentifier;
 }
 
-void ShareWrapper::ShareApp() { PlatformShare(NativeShareType::Image, SocialType::NativeShare, ShareAppText(), {}); }
+ShareWrapper::ShareStatus ShareWrapper::ShareApp()
+{
+    return PlatformShare(NativeShareType::Image, SocialType::NativeShare, ShareAppText(), {});
+}
 
 void ShareWrapper::SaveIntoGallery(const std::string& imagePath, const std::string& title,
                                    const std::string& /*description*/, GalleryHandler handler)

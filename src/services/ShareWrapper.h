@@ -48,7 +48,8 @@ public:
     static void ShareVideoInstagram(const std::string&, const std::string&, const std::string&, const std::string&) {}
 
     // Shares the app's store title and link through the share sheet.
-    static void ShareApp();
+    // Failure when nothing could take the share (a desktop has no share sheet for a text).
+    static ShareStatus ShareApp();
     // The text ShareApp shares.
     static std::string ShareAppText();
 

@@ -16,6 +16,8 @@
 #include "src/ui/Switcher.h"
 #include "src/ui/TutorialWindow.h"
 #include "src/ui/WindowManager.h"
+#include "src/ui/kit/Popup.h"
+#include "src/ui/localisation/LocalizationManager.h"
 
 namespace {
 constexpr int LastTestGroup = 10;
@@ -48,6 +50,7 @@ void SettingsWindow::SetParts(const Parts& parts)
     m_highlightCellsSwitcher = parts.highlightCellsSwitcher;
     m_loupeSwitcher = parts.loupeSwitcher;
     m_groupText = parts.groupText;
+    m_popup = parts.popup;
 }
 
 void SettingsWindow::Awake()
@@ -152,7 +155,15 @@ void SettingsWindow::OpenHelp()
         if (HelpWindow* help = windows->OpenHelpWindow()) help->Init();
 }
 
-void SettingsWindow::ShareAppButtonClick() { ShareWrapper::ShareApp(); }
+void SettingsWindow::ShareAppButtonClick()
+{
+    if (ShareWrapper::ShareApp() != ShareWrapper::ShareStatus::Failure) return;
+    // A desktop has no share sheet for a text: the row would seem to do nothing.
+    Popup* popup = m_popup.Get();
+    if (!popup) return;
+    popup->GetGameObject().SetActive(true);
+    popup->Show(LocalizationManager::Instance().GetString("share_unavailable"), MessageSeconds);
+}
 
 void SettingsWindow::TermsButtonClick() { OpenPage(AppPathsConfig::TermsUrl); }
 

@@ -6,6 +6,7 @@
 
 class GameObject;
 class Switcher;
+class Popup;
 class Text;
 
 // The settings tab: five switches over stored settings (vibration on right
@@ -29,7 +30,9 @@ public:
         Switcher* highlightCellsSwitcher = nullptr;
         Switcher* loupeSwitcher = nullptr;
         Text* groupText = nullptr;
+        Popup* popup = nullptr;   // the message strip
     };
+    static constexpr int MessageSeconds = 4;
     void SetParts(const Parts& parts);
 
     std::string WindowName() const override { return "mainMenu_moreTab"; }
@@ -75,4 +78,5 @@ private:
     Handle<Switcher> m_highlightCellsSwitcher;
     Handle<Switcher> m_loupeSwitcher;
     Handle<Text> m_groupText;
+    Handle<Popup> m_popup;
 };

@@ -12,6 +12,7 @@
 #include "src/ui/SettingsWindow.h"
 #include "src/ui/Switcher.h"
 #include "src/ui/TouchArea.h"
+#include "src/ui/WindowParts.h"
 #include "src/ui/kit/Theme.h"
 #include "src/ui/kit/UiBuild.h"
 #include "src/ui/localisation/TranslatedLabel.h"
@@ -173,5 +174,6 @@ void SettingsWindowTemplate::Build(GameObject& root)
                    row.GetParent()->GetGameObject().SetActive(false);
                });
     content->SetSizeDelta({0.0f, top});
+    parts.popup = WindowParts::AddMessageStrip(rect);
     window->SetParts(parts);
 }

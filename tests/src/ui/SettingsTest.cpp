@@ -5,7 +5,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "src/core/PrefsStore.h"
+#include "engine/device/RecordingShareIntent.h"
 #include "engine/device/RecordingUrlOpener.h"
 #include "src/ui/Switcher.h"
 #include "src/ui/localisation/LocalizationManager.h"
@@ -156,6 +158,29 @@ TEST_F(SettingsTab, APageThatCannotBeOpenedShowsTheNoInternetDialog)
     Step();
     EXPECT_FALSE(SheetShown());
     EXPECT_EQ(Devices().urlOpener.Opened().size(), 5u);
+}
+
+TEST_F(SettingsTab, TellingAFriendWhereNothingCanShareSaysSo)
+{
+    WriteCatalogue(2);
+    Start();
+    OpenSettings();
+    const auto stripText = [&]() -> std::string {
+        const Transform* message = Settings().GetGameObject().GetTransform().Find("Popup/Strip/Message");
+        if (!message || !message->GetGameObject().IsActiveInHierarchy()) return {};
+        const Text* text = message->GetGameObject().GetComponent<Text>();
+        return text ? text->GetText() : std::string();
+    };
+    // A share that goes out says nothing more.
+    Settings().ShareAppButtonClick();
+    Step(30);
+    EXPECT_EQ(Devices().shareIntent.Sent().size(), 1u);
+    EXPECT_EQ(stripText(), "");
+
+    Devices().shareIntent.SetFails(true);
+    Settings().ShareAppButtonClick();
+    Step(30);
+    EXPECT_EQ(stripText(), LocalizationManager::Instance().GetString("share_unavailable"));
 }
 
 TEST_F(SettingsTab, TheTestGroupRowIsHiddenAndTheListEndsWithTheLinks)
