@@ -16,8 +16,8 @@
 #include "src/ui/Switcher.h"
 #include "src/ui/TutorialWindow.h"
 #include "src/ui/WindowManager.h"
+#include "src/ui/WindowParts.h"
 #include "src/ui/kit/Popup.h"
-#include "src/ui/localisation/LocalizationManager.h"
 
 namespace {
 constexpr int LastTestGroup = 10;
@@ -159,10 +159,7 @@ void SettingsWindow::ShareAppButtonClick()
 {
     if (ShareWrapper::ShareApp() != ShareWrapper::ShareStatus::Failure) return;
     // A desktop has no share sheet for a text: the row would seem to do nothing.
-    Popup* popup = m_popup.Get();
-    if (!popup) return;
-    popup->GetGameObject().SetActive(true);
-    popup->Show(LocalizationManager::Instance().GetString("share_unavailable"), MessageSeconds);
+    WindowParts::ShowMessage(m_popup.Get(), "share_unavailable");
 }
 
 void SettingsWindow::TermsButtonClick() { OpenPage(AppPathsConfig::TermsUrl); }

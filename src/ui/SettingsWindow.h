@@ -32,7 +32,6 @@ public:
         Text* groupText = nullptr;
         Popup* popup = nullptr;   // the message strip
     };
-    static constexpr int MessageSeconds = 4;
     void SetParts(const Parts& parts);
 
     std::string WindowName() const override { return "mainMenu_moreTab"; }

@@ -22,6 +22,7 @@
 #include "src/services/AudioManager.h"
 #include "src/services/ShareWrapper.h"
 #include "src/ui/WindowManager.h"
+#include "src/ui/WindowParts.h"
 #include "src/ui/WorkDrawing.h"
 #include "src/ui/kit/ButtonEffectComponent.h"
 #include "src/ui/kit/Popup.h"
@@ -172,10 +173,7 @@ void ShareWindow::UpdateSocialButtons()
 
 void ShareWindow::ShowMessage(const std::string& key)
 {
-    Popup* popup = m_popup.Get();
-    if (!popup) return;
-    popup->GetGameObject().SetActive(true);
-    popup->Show(Localised(key), MessageSeconds);
+    WindowParts::ShowMessage(m_popup.Get(), key);
 }
 
 std::string ShareWindow::ExportPath(const ISavedWorkData& work)

@@ -30,8 +30,6 @@ class Texture2D;
 // finished (Init) or from the library for a saved work (InitFromLibrary).
 class ShareWindow : public BaseWindow {
 public:
-    static constexpr int MessageSeconds = 4;
-
     // Raised by ReturnToMenu in the 2D game just before it goes back to the
     // library; the 2D session saves its work on it.
     static inline Event<> OnLeavingWorkbook;

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "src/ui/kit/Popup.h"
 #include "src/ui/kit/Theme.h"
+#include "src/ui/localisation/LocalizationManager.h"
 #include "src/ui/localisation/TranslatedLabel.h"
 
 namespace {
@@ -81,4 +82,11 @@ Popup* WindowParts::AddMessageStrip(RectTransform& window)
     popup->m_messageClosedPos = {0.0f, -StripHeightUnits - StripRestUnits};
     popup->Init();
     return popup;
+}
+
+void WindowParts::ShowMessage(Popup* strip, const std::string& key)
+{
+    if (!strip) return;
+    strip->GetGameObject().SetActive(true);
+    strip->Show(LocalizationManager::Instance().GetString(key), MessageSeconds);
 }

@@ -51,4 +51,8 @@ Button* AddPillButton(const std::string& name, RectTransform& parent, const Plac
 Text* AddTitleBar(RectTransform& window, const std::string& titleKey, std::function<void()> onBack);
 // A strip that slides up from below the window's bottom edge for messages.
 Popup* AddMessageStrip(RectTransform& window);
+// How long a message stays on the strip.
+constexpr int MessageSeconds = 4;
+// Shows the translation of key on the strip; nothing without one.
+void ShowMessage(Popup* strip, const std::string& key);
 }  // namespace WindowParts
