@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -28,12 +29,16 @@ constexpr float CloseSide = 120.0f;
 constexpr float CardSide = 960.0f;
 constexpr float CardTop = 220.0f;
 constexpr float PictureInset = 30.0f;
-constexpr float SliderTop = CardTop + CardSide + 60.0f;
+constexpr float SliderGap = 60.0f;     // between the card and the slider's row
+constexpr float SliderRowHeight = 100.0f;
 constexpr float SliderWidth = 640.0f;
 constexpr float TrackHeight = 24.0f;
 constexpr float KnobSide = 72.0f;
 constexpr float ButtonsBottom = 150.0f;
 constexpr float ShutterSide = 220.0f;
+// Kept free under the card for the slider and the buttons: on a screen
+// shorter than a phone's the card gives way rather than run under them.
+constexpr float UnderCard = SliderGap + SliderRowHeight + 40.0f + ShutterSide + ButtonsBottom;
 constexpr float SideButtonSide = 160.0f;
 constexpr float SideButtonOffset = 330.0f;
 constexpr float OkWidth = 640.0f;
@@ -70,10 +75,11 @@ RectTransform* RoundButton(const char* name, RectTransform& parent, Placement pl
     return rect;
 }
 
-Slider* BuildQualitySlider(RectTransform& root, CreationWindow& window)
+// Under the picture card, wherever the card ends.
+Slider* BuildQualitySlider(RectTransform& card, CreationWindow& window)
 {
-    RectTransform* row = UiBuild::Placed("Quality", root, {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f},
-                                                            .position = {0.0f, -SliderTop}, .size = {CardSide, 100.0f}});
+    RectTransform* row = UiBuild::Placed("Quality", card, {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 1.0f},
+                                                            .position = {0.0f, -SliderGap}, .size = {CardSide, SliderRowHeight}});
     RectTransform* label = UiBuild::Placed("Label", *row, {.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f},
                                                             .size = {CardSide - SliderWidth - 40.0f, 100.0f}});
     TranslatedLabel::Add(*label, "creation_quality",
@@ -178,8 +184,15 @@ void CreationWindowTemplate::Build(GameObject& root)
     TranslatedLabel::Add(*UiBuild::Stretched("Title", *header, {.left = 200.0f, .right = 200.0f}), "creation_title",
                          {.fontSize = Theme::TitleSize, .color = Theme::Ink, .fontStyle = FontStyle::Bold});
 
-    RectTransform* card = UiBuild::Placed("PictureCard", rect, {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f},
-                                                                 .position = {0.0f, -CardTop}, .size = {CardSide, CardSide}});
+    // The card is square, CardSide wide where the height allows, its top where a phone has it.
+    RectTransform* cardSpace = UiBuild::Between("PictureSpace", rect, {0.5f, 0.0f}, {0.5f, 1.0f});
+    cardSpace->SetOffsetMin({-CardSide / 2.0f, UnderCard});
+    cardSpace->SetOffsetMax({CardSide / 2.0f, -CardTop});
+    RectTransform* card = UiBuild::Stretched("PictureCard", *cardSpace);
+    card->SetPivot({0.5f, 1.0f});
+    AspectRatioFitter* square = card->GetGameObject().AddComponent<AspectRatioFitter>();
+    square->SetAspectRatio(1.0f);
+    square->SetAspectMode(AspectRatioFitter::AspectMode::FitInParent);
     UiBuild::AddRounded(*card, Theme::Surface, Corner::Card);
     RectTransform* area = UiBuild::Stretched("Picture", *card, Insets::All(PictureInset));
     area->GetGameObject().AddComponent<RectMask2D>();
@@ -192,12 +205,14 @@ void CreationWindowTemplate::Build(GameObject& root)
     RectTransform* hint = UiBuild::Stretched("EmptyHint", *area, Insets::All(80.0f));
     RectTransform* hintIcon = UiBuild::Placed("Icon", *hint, {.position = {0.0f, 90.0f}, .size = {200.0f, 200.0f}});
     UiBuild::AddIcon(*hintIcon, MenuIcons::IconSprite(MenuIcons::Icon::Photos, Theme::QuietInk));
-    RectTransform* hintText = UiBuild::Placed("Text", *hint, {.pivot = {0.5f, 1.0f}, .position = {0.0f, -40.0f},
-                                                               .size = {CardSide - 200.0f, 200.0f}});
+    RectTransform* hintText = UiBuild::Between("Text", *hint, {0.0f, 0.5f}, {1.0f, 0.5f});
+    hintText->SetPivot({0.5f, 1.0f});
+    hintText->SetSizeDelta({20.0f, 200.0f});   // CardSide - 200 wide on a phone
+    hintText->SetAnchoredPosition({0.0f, -40.0f});
     TranslatedLabel::Add(*hintText, "create_empty", {.fontSize = Theme::CalloutSize, .color = Theme::SoftInk,
                                                      .alignment = TextAnchor::UpperCenter});
 
-    Slider* slider = BuildQualitySlider(rect, *window);
+    Slider* slider = BuildQualitySlider(*card, *window);
 
     RectTransform* first = UiBuild::Placed("FirstButtons", rect, {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f},
                                                                    .position = {0.0f, ButtonsBottom},

@@ -1,10 +1,12 @@
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/device/DesktopGallery.h"
 #include "engine/device/Device.h"
 #include "engine/device/RecordingDeviceCamera.h"
 #include "engine/device/RecordingGallery.h"
 #include "engine/device/RecordingPermissions.h"
 #include "engine/io/PendingReplaces.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "src/daily/DailyGame.h"
@@ -256,6 +258,31 @@ TEST_F(PhotoPages, TheDetailSlidersKnobIsRoundWhereverItStands)
         EXPECT_GT(width, 0.0f);
         EXPECT_NEAR(height, width, 0.5f) << "the circle is drawn into the knob's rectangle";
     }
+}
+
+TEST_F(PhotoPages, OnAScreenShorterThanAPhonesTheCardGivesWayToTheSliderAndTheButtons)
+{
+    WriteCatalogue(2);
+    CreationWindow& window = OpenCreation();
+    const Transform& root = window.GetGameObject().GetTransform();
+    const auto box = [&](const char* path) {
+        const Transform* found = root.Find(path);
+        EXPECT_NE(found, nullptr) << path;
+        const std::array<Vector3, 4> c = found ? ComponentCast<const RectTransform>(found)->GetWorldCorners()
+                                               : std::array<Vector3, 4>{};
+        return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    const float phoneCard = box("PictureSpace/PictureCard").width;
+    // A 3:4 screen: the canvas is as wide and a quarter less tall.
+    Screen::SetSize(720, 960);
+    Step(3);
+    const Rect card = box("PictureSpace/PictureCard");
+    const Rect slider = box("PictureSpace/PictureCard/Quality");
+    const Rect buttons = box("FirstButtons");
+    EXPECT_NEAR(card.width, card.height, 0.5f) << "the card stays square";
+    EXPECT_LT(card.width, phoneCard);
+    EXPECT_GE(card.yMin(), slider.yMax()) << "the slider's row is under the card";
+    EXPECT_GE(slider.yMin(), buttons.yMax()) << "the buttons are under the slider's row";
 }
 
 TEST_F(PhotoPages, ThePictureListSaysSoWhenTheFolderHoldsNone)
